@@ -79,6 +79,85 @@ TEST(Converter, PageEncodings)
     EXPECT_EQ(decodePage({}), QString());
 }
 
+TEST(Converter, GbkPagesThatAreValidUtf8ReadAsGbk)
+{
+    // GBK bytes that happen to be valid UTF-8, with three-byte characters
+    // among them (濮鸿静 is E5 A7 BA E8 BE B2, "姺農" as UTF-8).
+    const QString rows = u8("<tr class=\"r\"><td>1<td>濮鸿静<td>女<tr class=\"r\"><td>2<td>肖英<td>女"
+                            "<tr class=\"r\"><td>3<td>袁平<td>女");
+    for (const QString& text : {rows, u8("濮鸿静"), u8("<td>濮鸿静</td><td>女</td>")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray gbk = platform::encodeAnsi(text);
+        ASSERT_TRUE(platform::isValidUtf8(gbk));
+        EXPECT_EQ(decodePage(gbk), text);
+    }
+    EXPECT_EQ(linesOf(convertPage({decodePage(platform::encodeAnsi(rows))})),
+              QStringList({u8("濮鸿静+F"), u8("肖英+F"), u8("袁平+F")}));
+    // 濮辉 in GBK is E5 A7 BB D4: UTF-8 up to a sequence cut off at the end,
+    // which is no UTF-8 and loses no byte.
+    EXPECT_FALSE(platform::isValidUtf8("\xE5\xA7\xBB\xD4"));
+    EXPECT_EQ(decodePage(platform::encodeAnsi(u8("濮辉"))), u8("濮辉"));
+}
+
+TEST(Converter, NamesAloneReadInTheirOwnEncoding)
+{
+    // Two- and three-character names of common surnames and given names, the
+    // hardest pages: no markup or gender cell breaks the wrong reading. Every
+    // UTF-8 name, simplified or traditional, reads as UTF-8; every simplified
+    // GBK name whose bytes are valid UTF-8 reads as GBK.
+    const QString surnames = u8("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜"
+                                "叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎"
+                                "贺顾毛郝龚邵万钱严覃武戴莫孔向汤濮欧");
+    const QString given = u8("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华红玉飞鹏辉斌宇浩凯健俊帆帅旭宁龙林欢"
+                             "阳佳晨婷雪琳晶颖倩璐鑫昊睿轩子涵梓博文一思怡欣可心雨嘉瑞泽铭晓春海波峰建国志鸿");
+    const QString traditional = u8("陳張黃劉楊趙吳鄭謝許蕭葉賴蘇莊呂羅潘簡鍾顏偉誠賢淑慧雅儀豪傑瑋鳳麗蘭國強榮興發達順寶鴻鵬");
+    QStringList names;
+    for (const QChar s : surnames)
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            names << QString(s) + given[i];
+            names << QString(s) + given[i] + given[(i * 7 + 3) % given.size()];
+        }
+    const qsizetype simplified = names.size();
+    for (const QChar s : traditional)
+        for (const QChar g : traditional)
+            names << QString(s) + g << QString(s) + g + traditional[(s.unicode() + g.unicode()) % traditional.size()];
+    int gbkValidUtf8 = 0;
+    QStringList wrong;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (decodePage(name.toUtf8()) != name)
+            wrong << name;
+        const QByteArray gbk = platform::encodeAnsi(name);
+        if (i < simplified && platform::isValidUtf8(gbk)) {
+            ++gbkValidUtf8;
+            if (decodePage(gbk) != name)
+                wrong << name;
+        }
+    }
+    EXPECT_GT(gbkValidUtf8, 200);
+    EXPECT_EQ(wrong, QStringList());
+}
+
+TEST(Converter, DeclaredCharsetDecidesBeforeTheGuess)
+{
+    const QString body = u8("<tr class=\"r\"><td>1<td>张伟<td>男<tr class=\"r\"><td>2<td>陳美玲<td>女");
+    const QString utf8Meta = u8("<html><head><meta charset=\"utf-8\"></head><body>") + body;
+    const QString httpEquiv =
+        u8("<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"></HEAD>") + body;
+    const QString gbkMeta = u8("<html><head><meta charset=gb2312></head>") + u8("濮鸿静 肖英");
+    EXPECT_EQ(decodePage(utf8Meta.toUtf8()), utf8Meta);
+    EXPECT_EQ(decodePage(httpEquiv.toUtf8()), httpEquiv);
+    EXPECT_EQ(decodePage(body.toUtf8()), body);  // no declaration: the bytes read better as UTF-8
+    EXPECT_EQ(decodePage(platform::encodeAnsi(gbkMeta)), gbkMeta);
+    // A page saved as GBK from a page that declares UTF-8 is not valid UTF-8:
+    // the declaration cannot hold and the page reads as GBK.
+    const QString mislabelled = u8("<meta charset=\"utf-8\">") + body;
+    EXPECT_EQ(decodePage(platform::encodeAnsi(mislabelled)), mislabelled);
+    // A label of no encoding counts as no declaration.
+    const QString unknown = u8("<meta charset=\"x-none\">") + body;
+    EXPECT_EQ(decodePage(unknown.toUtf8()), unknown);
+}
+
 TEST(AvatarCache, IdsAddressesAndProgress)
 {
     EXPECT_TRUE(isWcaId(QStringLiteral("2009ABCD01")));

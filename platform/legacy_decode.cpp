@@ -1,5 +1,7 @@
 #include "platform/legacy_decode.h"
 
+#include "platform/unicode_decode.h"
+
 #include <array>
 #include <cstring>
 #include <iconv.h>
@@ -56,18 +58,6 @@ public:
 private:
     iconv_t cd_;
 };
-
-// Appends a code point as one or two UTF-16 units.
-char16_t* put(char16_t* out, char32_t c)
-{
-    if (c < 0x10000) {
-        *out++ = char16_t(c);
-    } else {
-        *out++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
-        *out++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-    return out;
-}
 
 // gb18030's two tables: the two-byte sequences by pointer (lead 81 to FE,
 // trail 40 to 7E and 80 to FE) and the four-byte sequences of the basic
@@ -238,7 +228,7 @@ QString decodeGb18030(QByteArrayView bytes)
             const int pointer = (c - 0x81) * 12600 + (c2 - 0x30) * 1260 + (b[i + 2] - 0x81) * 10 + (b[i + 3] - 0x30);
             const char32_t code = fourByteCodePoint(t, pointer);
             if (code != 0)
-                out = put(out, code);
+                out = putCodePoint(out, code);
             else
                 *out++ = kReplacement;
             i += 4;

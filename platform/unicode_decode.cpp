@@ -6,8 +6,9 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Appends a code point as one or two UTF-16 units.
-char16_t* put(char16_t* out, char32_t c)
+}  // namespace
+
+char16_t* putCodePoint(char16_t* out, char32_t c)
 {
     if (c < 0x10000) {
         *out++ = char16_t(c);
@@ -17,8 +18,6 @@ char16_t* put(char16_t* out, char32_t c)
     }
     return out;
 }
-
-}  // namespace
 
 QString decodeUtf8(QByteArrayView bytes)
 {
@@ -63,7 +62,7 @@ QString decodeUtf8(QByteArrayView bytes)
         lower = 0x80, upper = 0xBF;
         code = (code << 6) | (c & 0x3F);
         if (++seen == needed) {
-            out = put(out, code);
+            out = putCodePoint(out, code);
             needed = seen = 0;
         }
     }

@@ -16,4 +16,7 @@ QString decodeUtf8(QByteArrayView bytes);
 // last byte each become U+FFFD.
 QString decodeUtf16(QByteArrayView bytes, bool bigEndian);
 
+// Writes a code point as one or two UTF-16 units; returns the place behind.
+char16_t* putCodePoint(char16_t* out, char32_t c);
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 // GBK decoding of whole files in MB/s: random bytes (about one byte in
 // three starts no character and becomes a replacement), a binary file of
-// mostly bytes above 0x80, and clean GBK text of Chinese names.
+// mostly bytes above 0x80, and clean GBK text of Chinese names; each as a
+// text file in the code page and as a page labelled gbk.
+#include "platform/charset_decode.h"
 #include "platform/text_file.h"
 
 #include <QRandomGenerator>
@@ -40,6 +42,13 @@ void decode(benchmark::State& state, const QByteArray& bytes)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void decodePage(benchmark::State& state, const QByteArray& bytes)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::decodeCharset(bytes, "gbk"));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 const qsizetype kSize = 4 * 1024 * 1024;
 
 void randomFile(benchmark::State& state)
@@ -57,10 +66,28 @@ void nameList(benchmark::State& state)
     decode(state, gbkNames(kSize));
 }
 
+void randomPage(benchmark::State& state)
+{
+    decodePage(state, randomBytes(kSize, 1));
+}
+
+void binaryPage(benchmark::State& state)
+{
+    decodePage(state, highBytes(kSize));
+}
+
+void namePage(benchmark::State& state)
+{
+    decodePage(state, gbkNames(kSize));
+}
+
 }  // namespace
 
 BENCHMARK(randomFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(binaryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(nameList)->Unit(benchmark::kMillisecond);
+BENCHMARK(randomPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(binaryPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(namePage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

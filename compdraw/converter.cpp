@@ -98,6 +98,16 @@ Reading readingOf(const QString& text, const CjkSet& common)
     return r;
 }
 
+// Whether a text holds an ASCII character that can be a GBK trail byte (40
+// to 7E) right behind a character beyond ASCII.
+bool holdsLoneTrailByte(const QString& text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].unicode() >= 0x40 && text[i].unicode() <= 0x7E && text[i - 1].unicode() >= 0x80)
+            return true;
+    return false;
+}
+
 // The label of the first charset a <meta> tag declares that names an
 // encoding: <meta charset="..."> or content="text/html; charset=...".
 std::optional<platform::Charset> declaredCharset(const QByteArray& bytes)
@@ -138,33 +148,39 @@ QString decodePage(const QByteArray& bytes)
     if (const std::optional<QString> text = platform::decodeByMark(bytes))
         return *text;
     const std::optional<QString> utf8 = platform::decodeUtf8Strictly(bytes);
+    bool utf8Declared = false;
     if (const std::optional<platform::Charset> declared = declaredCharset(bytes)) {
         // A page read as bytes cannot be UTF-16: browsers take such a
-        // declaration as UTF-8. A UTF-8 declaration holds only for bytes that
-        // are UTF-8: a page saved anew in the code page keeps the line of
-        // the page it came from, and then the rule below decides.
+        // declaration as UTF-8. A page saved anew in the code page keeps the
+        // line of the page it came from, so a UTF-8 declaration holds only
+        // for bytes that are UTF-8 and do not read clearly better as GBK.
         const platform::CharsetKind kind = declared->kind;
-        const bool utf8Declared = kind == platform::CharsetKind::Utf8 || kind == platform::CharsetKind::Utf16LE ||
-                                  kind == platform::CharsetKind::Utf16BE;
+        utf8Declared = kind == platform::CharsetKind::Utf8 || kind == platform::CharsetKind::Utf16LE ||
+                       kind == platform::CharsetKind::Utf16BE;
         if (!utf8Declared)
             return platform::decodeIn(bytes, *declared);
-        if (utf8)
-            return *utf8;
     }
     if (!utf8)
         return platform::decodeAnsi(bytes);
-    // Valid UTF-8: read so only when that reading is clearly the better one.
-    // Where the GBK reading breaks, any ideograph decides, as it always did.
-    // Else the reading with more common ideographs, less the characters that
-    // are neither, wins, and a tie keeps GBK. A page typed in GBK holds the
-    // code page's common characters; the characters of its other parts are
-    // what UTF-8 bytes read as GBK give, so only the UTF-8 reading counts
-    // common traditional characters.
+    // Valid UTF-8. Where the GBK reading breaks, any ideograph decides, as
+    // it always did. Else the reading with more common ideographs, less the
+    // characters that are neither, wins: undeclared, UTF-8 must score
+    // higher; declared, GBK must.
+    //
+    // The UTF-8 reading counts common traditional characters too. The GBK
+    // reading counts them where the UTF-8 reading shows a GBK trail byte
+    // left alone (an ASCII letter or sign right behind a character beyond
+    // ASCII, as 鐘瑋 gives "犬|"); elsewhere only the simplified ones, as
+    // UTF-8 bytes of simplified names read as GBK give runs of common
+    // traditional characters (赵静 gives 璧甸潤).
     const QString gbk = platform::decodeAnsi(bytes);
     const Reading asUtf8 = readingOf(*utf8, commonSimplifiedOrTraditional());
-    const Reading asGbk = readingOf(gbk, commonSimplified());
+    const Reading asGbk =
+        readingOf(gbk, holdsLoneTrailByte(*utf8) ? commonSimplifiedOrTraditional() : commonSimplified());
     if (asGbk.replaced > asUtf8.replaced)
-        return asUtf8.ideographs > 0 ? *utf8 : gbk;
+        return asUtf8.ideographs > 0 || utf8Declared ? *utf8 : gbk;
+    if (utf8Declared)
+        return asGbk.score > asUtf8.score ? gbk : *utf8;
     return asUtf8.score > asGbk.score ? *utf8 : gbk;
 }
 

@@ -1,19 +1,14 @@
 #include "platform/charset_decode.h"
 
+#include "platform/legacy_decode.h"
 #include "platform/text_file.h"
+#include "platform/unicode_decode.h"
 
-#include <QStringDecoder>
 #include <optional>
 
 namespace platform {
 
 namespace {
-
-QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
-{
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
 
 // Bytes 00 to 7F as ASCII, 80 to FF into the private range U+F780 to U+F7FF.
 QString decodeUserDefined(const QByteArray& bytes)
@@ -32,30 +27,31 @@ QString decodeIn(const QByteArray& bytes, const Charset& charset)
 {
     switch (charset.kind) {
     case CharsetKind::Utf8: break;
-    case CharsetKind::Utf16LE: return decodeUtf16(bytes, QStringConverter::Utf16LE);
-    case CharsetKind::Utf16BE: return decodeUtf16(bytes, QStringConverter::Utf16BE);
-    case CharsetKind::Gbk: return decodeAnsi(bytes);
+    case CharsetKind::Utf16LE: return decodeUtf16(bytes, false);
+    case CharsetKind::Utf16BE: return decodeUtf16(bytes, true);
+    case CharsetKind::Gb18030: return decodeGb18030(bytes);
+    case CharsetKind::SingleByte: return decodeSingleByte(bytes, charset.iconvName);
     case CharsetKind::UserDefined: return decodeUserDefined(bytes);
     case CharsetKind::Replacement: return bytes.isEmpty() ? QString() : QString(QChar(0xFFFD));
     case CharsetKind::Iconv:
         try {
             return decodeCharsetBytes(bytes, charset.iconvName);
         } catch (const TextFileError&) {
-            // No such converter here: GB18030 still reads in its GBK part,
-            // anything else as UTF-8.
-            if (qstrcmp(charset.iconvName, "GB18030") == 0)
-                return decodeAnsi(bytes);
+            // No such converter here: read as UTF-8.
         }
         break;
     }
-    return QString::fromUtf8(bytes);
+    return decodeUtf8(bytes);
 }
 
 std::optional<QString> decodeByMark(const QByteArray& bytes)
 {
-    if (startsWithUtf8Bom(bytes))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    return decodeUtf16WithBom(bytes);
+    const QByteArrayView view(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeUtf8(view.sliced(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(view.sliced(2), bytes[0] == '\xFE');
+    return std::nullopt;
 }
 
 QString decodeCharset(const QByteArray& bytes, const QByteArray& charset)
@@ -64,7 +60,7 @@ QString decodeCharset(const QByteArray& bytes, const QByteArray& charset)
         return *text;
     if (const std::optional<Charset> named = charsetForLabel(charset))
         return decodeIn(bytes, *named);
-    return QString::fromUtf8(bytes);
+    return decodeUtf8(bytes);
 }
 
 }  // namespace platform

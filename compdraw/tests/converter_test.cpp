@@ -158,6 +158,40 @@ TEST(Converter, DeclaredCharsetDecidesBeforeTheGuess)
     EXPECT_EQ(decodePage(unknown.toUtf8()), unknown);
 }
 
+TEST(Converter, GbkTablesUnderAUtf8LineOrOfTraditionalNamesReadAsGbk)
+{
+    // Saved GBK pages whose bytes happen to be valid UTF-8: under an old
+    // UTF-8 meta line (施强 is CA A9 C7 BF, "ʩǿ" as UTF-8), and with no
+    // declaration, a traditional name (鐘瑋 is E7 8A AC 7C, "犬|").
+    const auto table = [](const QStringList& names) {
+        QString rows;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            rows += u8("<tr class=\"r\"><td>%1<td>%2<td>女").arg(i + 1).arg(names[i]);
+        return rows;
+    };
+    const QString meta = u8("<html><head><meta charset=\"utf-8\"></head><body><table>");
+    const QList<QPair<QString, QStringList>> pages = {
+        {meta, {u8("施强")}},
+        {meta, {u8("施强"), u8("肖英"), u8("袁平")}},
+        {QString(), {u8("鐘瑋")}},
+        {meta, {u8("鐘瑋")}},
+    };
+    for (const auto& [head, names] : pages) {
+        const QString page = head + table(names);
+        SCOPED_TRACE(page.toStdString());
+        const QByteArray gbk = platform::encodeAnsi(page);
+        ASSERT_TRUE(platform::isValidUtf8(gbk));
+        EXPECT_EQ(decodePage(gbk), page);
+        QStringList lines;
+        for (const QString& name : names)
+            lines << name + u8("+F");
+        EXPECT_EQ(linesOf(convertPage({decodePage(gbk)})), lines);
+        // The same pages saved as UTF-8 read as UTF-8, with the line or without.
+        EXPECT_EQ(decodePage(page.toUtf8()), page);
+        EXPECT_EQ(decodePage((meta + table(names)).toUtf8()), meta + table(names));
+    }
+}
+
 TEST(AvatarCache, IdsAddressesAndProgress)
 {
     EXPECT_TRUE(isWcaId(QStringLiteral("2009ABCD01")));

@@ -236,6 +236,28 @@ TEST(ThreadReader, PagesInEveryLabelOfTheirCharset)
     }
 }
 
+TEST(ThreadReader, AuthorsBeyondGbkStayApartOnGbkLabelledPages)
+{
+    // Pages labelled GBK carry four-byte GB18030 sequences for what GBK
+    // lacks: 喵😀 and 喵😊 (DF F7 94 39 FC 36 and DF F7 94 39 FD 36) are two
+    // authors, whichever GBK label the answer names.
+    QByteArray body = platform::encodeAnsi(QString::fromUtf8(threadPage(
+        "123", {{"1", "mA", "hi"}, {"2", "mB", "yo"}, {"3", "mA", "again"}}, 1)));
+    body.replace("mA", "\xDF\xF7\x94\x39\xFC\x36").replace("mB", "\xDF\xF7\x94\x39\xFD\x36");
+    const QString smile = QString::fromUtf8("喵😀"), blush = QString::fromUtf8("喵😊");
+    LoopbackServer server;
+    for (const char* label : {"gbk", "GB2312", "chinese", "x-gbk", "gb18030"}) {
+        SCOPED_TRACE(label);
+        server.serve("/p/123", body, QByteArray("text/html; charset=") + label);
+        Form1 form(loopbackSettings(server.base()));
+        form.Command1_Click();
+        ASSERT_EQ(form.cubers.filledCount(), 3);
+        EXPECT_EQ(form.Combo1->itemText(0), QStringLiteral("1|") + smile);
+        EXPECT_EQ(form.Combo1->itemText(1), QStringLiteral("2|") + blush);
+        EXPECT_TRUE(messages(form).contains(QStringLiteral("[2]") + smile + QStringLiteral(" →在1 3 重复回复")));
+    }
+}
+
 TEST(ThreadReader, AFailedFetchSaysWhy)
 {
     LoopbackServer server;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace mosaic;
@@ -258,4 +259,25 @@ TEST(WorkingPicture, CaptionsStayReadableAndTheStartSizeShowsTheCost)
     }
     LoadedForm f;
     picture_checks::captionsStayOverAGrownPicture(f.form, f.dir, {f.form.Option1[0], f.form.Option1[1]});
+}
+
+// A photo unpacked from a Windows zip keeps its name's GBK bytes ("魔方.jpg"),
+// which are no UTF-8: the drop names it by those bytes, percent-encoded.
+TEST(WorkingPicture, DroppedPictureNamedInGbkBytesLoads)
+{
+    LoadedForm f;
+    Form1& w = f.form;
+    const QByteArray name = "\xC4\xA7\xB7\xBD.jpg";
+    const QByteArray path = QFile::encodeName(f.dir.path()) + '/' + name;
+    QFile file;
+    ASSERT_TRUE(file.open(::fopen(path.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.write(testing_support::encodedImage(testing_support::patternImage(320, 200), "JPG"));
+    file.close();
+
+    MessageRecorder messages;
+    testing_support::dropUriList(w.Picture1, "file://" + path.toPercentEncoding("/") + "\r\n");
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(w.Text1->text(), "320");
+    EXPECT_EQ(w.Text2->text(), "200");
+    EXPECT_EQ(w.Picture1->image().size(), QSize(320, 200));
 }

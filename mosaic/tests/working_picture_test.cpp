@@ -3,13 +3,14 @@
 #include "mosaic/tests/loaded_form.h"
 #include "mosaic/tests/picture_checks.h"
 #include "platform/screen_color.h"
+#include "platform/testing/gbk_folder_run.h"
 #include "platform/testing/window_helpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <cstdio>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace mosaic;
@@ -267,17 +268,14 @@ TEST(WorkingPicture, DroppedPictureNamedInGbkBytesLoads)
 {
     LoadedForm f;
     Form1& w = f.form;
-    const QByteArray name = "\xC4\xA7\xB7\xBD.jpg";
-    const QByteArray path = QFile::encodeName(f.dir.path()) + '/' + name;
-    QFile file;
-    ASSERT_TRUE(file.open(::fopen(path.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-    file.write(testing_support::encodedImage(testing_support::patternImage(320, 200), "JPG"));
-    file.close();
+    const QByteArray path = QFile::encodeName(f.dir.path()) + '/' + testing_support::kGbkName + ".jpg";
+    testing_support::writeAt(path, testing_support::encodedImage(testing_support::patternImage(320, 200), "JPG"));
 
     MessageRecorder messages;
-    testing_support::dropUriList(w.Picture1, "file://" + path.toPercentEncoding("/") + "\r\n");
+    testing_support::dropFileBytes(w.Picture1, path);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(w.Text1->text(), "320");
     EXPECT_EQ(w.Text2->text(), "200");
     EXPECT_EQ(w.Picture1->image().size(), QSize(320, 200));
+    ::unlink(path.constData());
 }

@@ -50,4 +50,9 @@ void dropUriList(QWidget* target, const QByteArray& uriList)
     sendDrop(target, data);
 }
 
+void dropFileBytes(QWidget* target, const QByteArray& path)
+{
+    dropUriList(target, "file://" + path.toPercentEncoding("/") + "\r\n");
+}
+
 }  // namespace testing_support

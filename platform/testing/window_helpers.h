@@ -29,4 +29,8 @@ void dropUrls(QWidget* target, const QList<QUrl>& urls);
 // arrive from the desktop (percent-encoded names of any bytes).
 void dropUriList(QWidget* target, const QByteArray& uriList);
 
+// Drops the file at a path given as the system's bytes, named in the list
+// by its percent-encoded bytes as a file manager names it.
+void dropFileBytes(QWidget* target, const QByteArray& path);
+
 }  // namespace testing_support

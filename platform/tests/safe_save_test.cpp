@@ -625,7 +625,10 @@ TEST(SafeSave, ASaveIntoTheFileKilledPartWayIsPutBack)
                 EXPECT_EQ(statusOf(copy).st_gid, kOtherGroup);
             }
             if (readNext) {
-                EXPECT_EQ(readFileBytes(path), earlier);
+                // Read through a link: the copy lies beside the file it leads to.
+                ASSERT_TRUE(makeLink(QFile::encodeName(u8("名单.txt")), dir.filePath("link.txt")));
+                EXPECT_EQ(readFileBytes(dir.filePath("link.txt")), earlier);
+                ::unlink(QFile::encodeName(dir.filePath("link.txt")).constData());
             } else {
                 writeFileAtomic(path, "after");
                 EXPECT_EQ(fileBytes(dir.filePath("other.txt")), "after");
@@ -634,6 +637,15 @@ TEST(SafeSave, ASaveIntoTheFileKilledPartWayIsPutBack)
             EXPECT_EQ(entriesOf(dir), (QStringList{"other.txt", u8("名单.txt")}));
         }
     }
+    // A name of the longest length still has a copy of its own.
+    QTemporaryDir dir;
+    const QString longName = u8("中").repeated(83) + ".txt";
+    writeBytes(dir.filePath(longName), "earlier");
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath(longName)).constData(), QFile::encodeName(dir.filePath("b")).constData()), 0);
+    ASSERT_TRUE(killSaveAt("half written", dir.filePath(longName), QByteArray(1000, 'n')));
+    EXPECT_EQ(entriesOf(dir).size(), 3);
+    EXPECT_EQ(readFileBytes(dir.filePath(longName)), "earlier");
+    EXPECT_EQ(entriesOf(dir), (QStringList{"b", longName}));
 }
 
 // Two programs saving one file with two names take turns; a third reading

@@ -104,7 +104,7 @@ public:
     bool generating = false;  // a second click of 生成图片 / 存为文本 while one
     bool writingText = false; // runs is ignored
 
-    void Picture1_OLEDragDrop(const QString& file);
+    void Picture1_OLEDragDrop(const QByteArray& file);
     void Picture1_Click();
     void Command2_Click();
     void m3_Click();

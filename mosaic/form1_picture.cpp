@@ -36,11 +36,12 @@ void Form1Base::setupWorkingPicture()
     connect(m3, &QAction::triggered, this, &Form1Base::m3_Click);
 }
 
-void Form1Base::Picture1_OLEDragDrop(const QString& file)
+void Form1Base::Picture1_OLEDragDrop(const QByteArray& file)
 {
     if (!file.isEmpty()) {
         try {
-            const PictureLoad loaded = Picture1->loadPicture(file);
+            // Opened by the bytes the drop names it by.
+            const PictureLoad loaded = Picture1->loadPictureFile(file);
             if (loaded == PictureLoad::TooLarge) {
                 // A failed load with a message of its own; the restore point
                 // follows as after any failed load.

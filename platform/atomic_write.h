@@ -46,6 +46,12 @@ void failNextCommitForTesting(int errorNumber);
 // "fsync file", "rename", "fsync folder", "in place". Null ends the record.
 void recordWriterStepsForTesting(std::vector<std::string>* steps);
 
+// Tests: called where a save into the file itself stands once its copy of
+// the earlier content is made ("copy made") and halfway through the new
+// content ("half written"), so that a test may kill the saver there. Null
+// ends it.
+void setSaveSeamForTesting(void (*seam)(const char* where));
+
 // Tests: while on, the writer acts as on a file system without unnamed
 // files and writes into a named temporary file.
 void useNamedTemporaryForTesting(bool on);

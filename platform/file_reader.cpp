@@ -1,10 +1,14 @@
 #include "platform/file_reader.h"
 
+#include "platform/earlier_copy.h"
+#include "platform/file_lock.h"
 #include "platform/text_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -13,12 +17,65 @@ void failWithError(int error)
     throw TextFileError(QString::fromLocal8Bit(std::strerror(error)).toStdString());
 }
 
-QByteArray descriptorPath(int fd)
+namespace {
+
+std::atomic<bool> procHidden{false};
+
+}  // namespace
+
+void hideProcForTesting(bool hidden)
 {
-    return "/proc/self/fd/" + QByteArray::number(fd);
+    procHidden = hidden;
 }
 
-UniqueFd openRegularFile(int folder, const QByteArray& name, int extraFlags)
+bool procAvailable()
+{
+    return !procHidden && ::access("/proc/self/fd", X_OK) == 0;
+}
+
+QByteArray descriptorPath(int fd)
+{
+    return (procHidden ? "/proc-hidden/self/fd/" : "/proc/self/fd/") + QByteArray::number(fd);
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+int followLinksAt(int folder, QByteArray& path, struct stat& entry)
+{
+    constexpr int kMaxLinks = 40;
+    for (int links = 0;; ++links) {
+        if (::fstatat(folder, path.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            entry = {};
+            return 0;
+        }
+        if (!S_ISLNK(entry.st_mode))
+            return 0;
+        if (links == kMaxLinks)
+            return ELOOP;
+        QByteArray target(qsizetype(entry.st_size) + 1, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::readlinkat(folder, path.constData(), target.data(), size_t(target.size()));
+            if (n < 0)
+                return errno;
+            if (n < target.size()) {
+                target.resize(n);
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+}
+
+namespace {
+
+UniqueFd openUnlocked(int folder, const QByteArray& name, int extraFlags)
 {
     // O_NONBLOCK: opening a FIFO without a writer, or a device, returns at
     // once, and what it is shows before anything is read.
@@ -36,6 +93,43 @@ UniqueFd openRegularFile(int folder, const QByteArray& name, int extraFlags)
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         failWithError(errno);
     return fd;
+}
+
+// The folder holding the entry at the end of a path's links, held open,
+// and the entry's name in it; an invalid folder where the path leads nowhere.
+struct LastEntry {
+    UniqueFd folder;
+    QByteArray name;
+};
+
+LastEntry lastEntryOf(int folder, const QByteArray& name, int extraFlags)
+{
+    QByteArray path = name;
+    struct stat entry {};
+    if ((extraFlags & O_NOFOLLOW) == 0 && followLinksAt(folder, path, entry) != 0)
+        return {};
+    return {UniqueFd(::openat(folder, folderOf(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+            path.mid(path.lastIndexOf('/') + 1)};
+}
+
+}  // namespace
+
+UniqueFd openRegularFile(int folder, const QByteArray& name, int extraFlags)
+{
+    for (int attempt = 0;; ++attempt) {
+        UniqueFd fd = openUnlocked(folder, name, extraFlags);
+        // A file system without locks is read as before.
+        lockFile(fd.get(), FileLock::Shared);
+        // With the lock held no save into the file is under way: a copy
+        // beside it is from one that was interrupted.
+        const LastEntry last = lastEntryOf(folder, name, extraFlags);
+        if (!last.folder.valid() || !hasEarlierCopy(last.folder.get(), last.name))
+            return fd;
+        fd.reset();
+        if (attempt == 3)
+            throw TextFileError(kFileBusyText);
+        recoverInterruptedSave(last.folder.get(), last.name);
+    }
 }
 
 QByteArray readOpenFile(int fd, qint64 cap)

@@ -141,6 +141,11 @@ void PictureBox::resizeImage(int width, int height)
 
 PictureLoad PictureBox::loadPicture(const QString& path)
 {
+    return loadPictureFile(QFile::encodeName(path));
+}
+
+PictureLoad PictureBox::loadPictureFile(const QByteArray& path)
+{
     // The reader's default limit (128 MiB) refuses a phone's full-size photo.
     // The picture box counts pixels instead, and lets the reader take up to
     // 8 bytes for each (16-bit colour channels with alpha).
@@ -149,7 +154,7 @@ PictureLoad PictureBox::loadPicture(const QString& path)
     // is read.
     QFile file;
     try {
-        if (!file.open(openRegularFile(AT_FDCWD, QFile::encodeName(path)).release(), QIODevice::ReadOnly,
+        if (!file.open(openRegularFile(AT_FDCWD, path).release(), QIODevice::ReadOnly,
                        QFileDevice::AutoCloseHandle))
             return PictureLoad::NotAPicture;
     } catch (const TextFileError&) {
@@ -326,14 +331,49 @@ void PictureBox::dragMoveEvent(QDragMoveEvent* event)
     event->acceptProposedAction();
 }
 
+namespace {
+
+// The path of the first local file of a URI list, as the bytes its
+// percent-encoding gives, whatever they are; empty when there is none.
+QByteArray firstLocalFile(const QByteArray& uriList)
+{
+    for (QByteArray line : uriList.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#') || !line.toLower().startsWith("file:"))
+            continue;
+        QByteArray rest = line.mid(5);
+        // A query or fragment is no part of the file's name.
+        const qsizetype end = rest.indexOf('?') >= 0 ? rest.indexOf('?') : rest.indexOf('#');
+        if (end >= 0)
+            rest.truncate(end);
+        if (rest.startsWith("//")) {
+            const qsizetype slash = rest.indexOf('/', 2);
+            const QByteArray host = rest.mid(2, slash < 0 ? -1 : slash - 2).toLower();
+            if (slash < 0 || (!host.isEmpty() && host != "localhost"))
+                continue;  // a file of another machine
+            rest = rest.mid(slash);
+        }
+        if (rest.startsWith('/'))
+            return QByteArray::fromPercentEncoding(rest);
+    }
+    return {};
+}
+
+}  // namespace
+
 void PictureBox::dropEvent(QDropEvent* event)
 {
-    QString path;
+    QByteArray path;
     if (const QMimeData* data = event->mimeData()) {
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile()) {
-                path = url.toLocalFile();
-                break;
+        // The raw list keeps a name's bytes that are no UTF-8; the URLs made
+        // of it have lost them.
+        path = firstLocalFile(data->data(QStringLiteral("text/uri-list")));
+        if (path.isEmpty()) {
+            for (const QUrl& url : data->urls()) {
+                if (url.isLocalFile()) {
+                    path = QFile::encodeName(url.toLocalFile());
+                    break;
+                }
             }
         }
     }

@@ -30,6 +30,9 @@ public:
     // picture, or when the picture is larger than kMaxPicturePixels or its
     // memory cannot be had (TooLarge).
     PictureLoad loadPicture(const QString& path);
+    // The same for a path given as the system's bytes, which need not be
+    // UTF-8 (a name in GBK bytes, say).
+    PictureLoad loadPictureFile(const QByteArray& path);
     // Saves the image as a 24-bit BMP, whole or not at all; on failure an
     // earlier file stays as it was and `reason` gets the system's description.
     bool saveBmp(const QString& path, QString* reason = nullptr) const;
@@ -74,8 +77,8 @@ public:
     void setBackColor(int32_t color);
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on) { autoSize_ = on; }
-    // Accept dropped files: fileDropped() carries the first local file, or an
-    // empty text when the drop held none.
+    // Accept dropped files: fileDropped() carries the first local file's path
+    // as the bytes the drop names it by, or nothing when the drop held none.
     void setDropTarget(bool on) { setAcceptDrops(on); }
 
 signals:
@@ -84,7 +87,7 @@ signals:
     void mouseUp(int button, int shift, double x, double y);
     // A press and release of any button, both inside the box.
     void click();
-    void fileDropped(const QString& path);
+    void fileDropped(const QByteArray& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

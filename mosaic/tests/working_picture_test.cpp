@@ -3,12 +3,14 @@
 #include "mosaic/tests/loaded_form.h"
 #include "mosaic/tests/picture_checks.h"
 #include "platform/screen_color.h"
+#include "platform/testing/gbk_folder_run.h"
 #include "platform/testing/window_helpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace mosaic;
@@ -258,4 +260,22 @@ TEST(WorkingPicture, CaptionsStayReadableAndTheStartSizeShowsTheCost)
     }
     LoadedForm f;
     picture_checks::captionsStayOverAGrownPicture(f.form, f.dir, {f.form.Option1[0], f.form.Option1[1]});
+}
+
+// A photo unpacked from a Windows zip keeps its name's GBK bytes ("魔方.jpg"),
+// which are no UTF-8: the drop names it by those bytes, percent-encoded.
+TEST(WorkingPicture, DroppedPictureNamedInGbkBytesLoads)
+{
+    LoadedForm f;
+    Form1& w = f.form;
+    const QByteArray path = QFile::encodeName(f.dir.path()) + '/' + testing_support::kGbkName + ".jpg";
+    testing_support::writeAt(path, testing_support::encodedImage(testing_support::patternImage(320, 200), "JPG"));
+
+    MessageRecorder messages;
+    testing_support::dropFileBytes(w.Picture1, path);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(w.Text1->text(), "320");
+    EXPECT_EQ(w.Text2->text(), "200");
+    EXPECT_EQ(w.Picture1->image().size(), QSize(320, 200));
+    ::unlink(path.constData());
 }

@@ -6,6 +6,7 @@
 #include "mosaic/effects.h"
 #include "mosaic/form2.h"
 #include "mosaic/tests/picture_checks.h"
+#include "platform/testing/gbk_folder_run.h"
 #include "platform/testing/window_helpers.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <type_traits>
+#include <unistd.h>
 #include "platform/u8.h"
 
 using mosaic09::Form1;
@@ -281,6 +283,21 @@ TEST(Form1Edition09, SizeEstimateOfADroppedPicture)
     w.Text8->selectAll();
     QTest::keyClicks(w.Text8, "375");
     EXPECT_EQ(w.Label12->caption(), u8("估算大小\r\n38*90"));
+}
+
+// A picture whose name is GBK bytes, as unpacked from a Windows zip.
+TEST(Form1Edition09, DroppedPictureNamedInGbkBytesLoads)
+{
+    LoadedForm f;
+    Form1& w = f.form;
+    const QByteArray path = QFile::encodeName(f.dir.path()) + '/' + testing_support::kGbkName + ".png";
+    testing_support::writeAt(path, testing_support::encodedImage(noisyPicture(100, 240), "PNG"));
+    MessageRecorder messages;
+    testing_support::dropFileBytes(w.Picture1, path);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(w.Picture1->image(), noisyPicture(100, 240));
+    EXPECT_EQ(w.Picture2.image(), w.Picture1->image());
+    ::unlink(path.constData());
 }
 
 TEST(Form1Edition09, SmallPatternFillsThePreview)

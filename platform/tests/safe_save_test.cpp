@@ -1,6 +1,9 @@
 // The atomic writer against what users bring: links, devices, read-only
 // files, long names, a program killed mid-save, two saves at once.
+#include "platform/file_lock.h"
+#include "platform/file_reader.h"
 #include "platform/testing/as_nobody.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/file_kinds.h"
 #include "platform/testing/file_size_limit.h"
 #include "platform/testing/test_helpers.h"
@@ -13,6 +16,7 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -474,7 +478,7 @@ TEST(SafeSave, SavesThatCannotReplaceWriteIntoTheFileAndKeepIt)
     {
         StepRecord record;
         writeAnsiLines(path, {u8("郑伟+M")});
-        EXPECT_EQ(record.steps, (std::vector<std::string>{"in place", "fsync folder", "fsync file"}));
+        EXPECT_EQ(record.steps, (std::vector<std::string>{"in place", "fsync folder", "fsync file", "fsync folder"}));
     }
     EXPECT_EQ(readAnsiLines(dir.filePath("other.txt")), QStringList{u8("郑伟+M")});
     EXPECT_EQ(statusOf(path).st_nlink, nlink_t(2));
@@ -520,4 +524,261 @@ TEST(SafeSave, SavesThatCannotReplaceWriteIntoTheFileAndKeepIt)
         EXPECT_EQ(statusOf(folder + "/list.txt").st_mode & 07777, mode_t(0666));
         EXPECT_EQ(entriesOf(folder), QStringList{"list.txt"});
     }
+}
+
+namespace {
+
+// The saver of a child process waits at this seam of its save, after
+// telling the test through the pipe, until it is killed.
+int seamPipe = -1;
+const char* seamWanted = nullptr;
+
+void waitAtSeam(const char* where)
+{
+    if (std::strcmp(where, seamWanted) != 0)
+        return;
+    const char ready = 'r';
+    if (::write(seamPipe, &ready, 1) != 1)
+        _exit(3);
+    for (;;)
+        ::pause();
+}
+
+// Saves `bytes` into `path` in a child process that is killed at the seam;
+// false when the save did not reach it.
+bool killSaveAt(const char* where, const QString& path, const QByteArray& bytes)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        seamPipe = fds[1];
+        seamWanted = where;
+        setSaveSeamForTesting(waitAtSeam);
+        try {
+            writeFileAtomic(path, bytes);
+        } catch (const TextFileError&) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    ::close(fds[1]);
+    char ready = 0;
+    const bool reached = child > 0 && ::read(fds[0], &ready, 1) == 1;
+    ::close(fds[0]);
+    if (child > 0) {
+        kill(child, SIGKILL);
+        int status = 0;
+        testing_support::waitForChild(child, status);
+    }
+    return reached;
+}
+
+// While they live, the process acts as where /proc cannot be read, and a
+// lock is waited for a moment only.
+struct ProcHidden {
+    ProcHidden() { hideProcForTesting(true); }
+    ~ProcHidden() { hideProcForTesting(false); }
+};
+struct ShortLockWait {
+    ShortLockWait() { setLockWaitForTesting(200); }
+    ~ShortLockWait() { setLockWaitForTesting(0); }
+};
+
+// Bytes that tell any two offsets apart, so a mix of two contents shows.
+QByteArray numberedBytes(int size, char salt)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + (i >> 8) + salt) & 0xFF);
+    return bytes;
+}
+
+}  // namespace
+
+// A save into a file with a second name, killed after its copy of the
+// earlier content is made and halfway through the new content: the next
+// read, or the next save, finds the earlier content whole and the copy gone.
+TEST(SafeSave, ASaveIntoTheFileKilledPartWayIsPutBack)
+{
+    for (const char* where : {"copy made", "half written"}) {
+        for (const bool readNext : {true, false}) {
+            SCOPED_TRACE(std::string(where) + (readNext ? ", then read" : ", then saved"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(u8("名单.txt"));
+            const QByteArray earlier = numberedBytes(4 << 20, 'e');
+            writeBytes(path, earlier);
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("other.txt")).constData()), 0);
+            ::chmod(QFile::encodeName(path).constData(), 0640);
+            const bool otherOwner = ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherGroup) == 0;
+
+            ASSERT_TRUE(killSaveAt(where, path, numberedBytes(3 << 20, 'n')));
+            // The copy of a killed save: whole, under its fixed name, with the
+            // file's owner and mode.
+            const QString copy = dir.filePath(u8("名单.txt") + ".earlier~");
+            EXPECT_EQ(fileBytes(copy), earlier);
+            EXPECT_EQ(permissionsOf(copy), mode_t(0640));
+            if (otherOwner) {
+                EXPECT_EQ(statusOf(copy).st_uid, kOtherUser);
+                EXPECT_EQ(statusOf(copy).st_gid, kOtherGroup);
+            }
+            if (readNext) {
+                // Read through a link: the copy lies beside the file it leads to.
+                ASSERT_TRUE(makeLink(QFile::encodeName(u8("名单.txt")), dir.filePath("link.txt")));
+                EXPECT_EQ(readFileBytes(dir.filePath("link.txt")), earlier);
+                ::unlink(QFile::encodeName(dir.filePath("link.txt")).constData());
+            } else {
+                writeFileAtomic(path, "after");
+                EXPECT_EQ(fileBytes(dir.filePath("other.txt")), "after");
+            }
+            EXPECT_EQ(fileBytes(dir.filePath("other.txt")), readNext ? earlier : QByteArray("after"));
+            EXPECT_EQ(entriesOf(dir), (QStringList{"other.txt", u8("名单.txt")}));
+        }
+    }
+    // A name of the longest length still has a copy of its own.
+    QTemporaryDir dir;
+    const QString longName = u8("中").repeated(83) + ".txt";
+    writeBytes(dir.filePath(longName), "earlier");
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath(longName)).constData(), QFile::encodeName(dir.filePath("b")).constData()), 0);
+    ASSERT_TRUE(killSaveAt("half written", dir.filePath(longName), QByteArray(1000, 'n')));
+    EXPECT_EQ(entriesOf(dir).size(), 3);
+    EXPECT_EQ(readFileBytes(dir.filePath(longName)), "earlier");
+    EXPECT_EQ(entriesOf(dir), (QStringList{"b", longName}));
+}
+
+// Two programs saving one file with two names take turns; a third reading
+// it meanwhile sees one save whole each time.
+TEST(SafeSave, TwoProgramsSavingOneLinkedFileTakeTurns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    const QByteArray contents[] = {numberedBytes(300000, 'a'), numberedBytes(120000, 'b')};
+    writeFileAtomic(path, contents[1]);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("same.txt")).constData()), 0);
+    const QString stop = dir.filePath("stop");
+    const auto isWhole = [&](const QByteArray& seen) { return seen == contents[0] || seen == contents[1]; };
+
+    std::vector<pid_t> children;
+    for (int w = 0; w < 2; ++w) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int failures = 0;
+            for (int i = 0; i < 100; ++i) {
+                try {
+                    writeFileAtomic(w == 0 ? path : dir.filePath("same.txt"), contents[w]);
+                } catch (const TextFileError&) {
+                    ++failures;
+                }
+            }
+            _exit(failures);
+        }
+        children.push_back(child);
+    }
+    const pid_t reader = fork();
+    ASSERT_NE(reader, -1);
+    if (reader == 0) {
+        int mixed = 0;
+        while (!QFile::exists(stop)) {
+            try {
+                if (!isWhole(readFileBytes(path)))
+                    ++mixed;
+            } catch (const TextFileError&) {
+                ++mixed;
+            }
+        }
+        _exit(std::min(mixed, 100));
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        EXPECT_TRUE(testing_support::waitForChild(child, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "failed saves: " << WEXITSTATUS(status);
+    }
+    writeBytes(stop, "");
+    int status = 0;
+    EXPECT_TRUE(testing_support::waitForChild(reader, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "mixed reads: " << WEXITSTATUS(status);
+    EXPECT_TRUE(isWhole(fileBytes(path)));
+    EXPECT_EQ(statusOf(path).st_nlink, nlink_t(2));
+    ::unlink(QFile::encodeName(stop).constData());
+    EXPECT_EQ(entriesOf(dir), (QStringList{"list.txt", "same.txt"}));
+}
+
+// Where /proc cannot be read, a file is still replaced by a rename and
+// keeps its owner, mode and attributes.
+TEST(SafeSave, WithoutProcTheRenameKeepsAttributes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    writeBytes(path, "earlier");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), 0604), 0);
+    if (::lsetxattr(name.constData(), "user.origin", "forum", 5, 0) != 0)
+        GTEST_SKIP() << "no extended attributes here";
+    const bool otherOwner = ::geteuid() == 0 && ::chown(name.constData(), kOtherUser, kOtherGroup) == 0;
+    ProcHidden hidden;
+    for (const QByteArray& bytes : {QByteArray("first"), QByteArray("second, longer")}) {
+        StepRecord record;
+        writeFileAtomic(path, bytes);
+        EXPECT_EQ(record.steps, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+        EXPECT_EQ(readFileBytes(path), bytes);
+    }
+    EXPECT_EQ(attributeOf(path, "user.origin"), "forum");
+    EXPECT_EQ(permissionsOf(path), mode_t(0604));
+    if (otherOwner) {
+        EXPECT_EQ(statusOf(path).st_uid, kOtherUser);
+    }
+    EXPECT_EQ(entriesOf(dir), QStringList{"list.txt"});
+}
+
+// A lock another program holds past the wait ends a read and a save with
+// the reason; a copy that cannot be put back stays, and the read says why.
+TEST(SafeSave, ABusyFileOrACopyThatCannotGoBackEndsTheReadWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    writeBytes(path, "earlier");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("other.txt")).constData()), 0);
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+        const ShortLockWait shortWait;
+        // The lock is the held descriptor's own, so this process waits for it as another would.
+        EXPECT_EQ(reasonOf([&] { readFileBytes(path); }), u8("文件正被另一程序使用").toStdString());
+        EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, "new"); }), u8("文件正被另一程序使用").toStdString());
+        ::close(fd);
+    }
+    EXPECT_EQ(fileBytes(path), "earlier");
+    EXPECT_EQ(entriesOf(dir), (QStringList{"list.txt", "other.txt"}));
+
+    // A copy left by a killed save of root's file; a user who may read the
+    // file but not write it cannot put it back.
+    const QString copy = dir.filePath("list.txt.earlier~");
+    writeBytes(copy, "before the save");
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    ::chmod(QFile::encodeName(copy).constData(), 0644);
+    if (::geteuid() == 0) {
+        const int code = testing_support::exitCodeAsNobody([&] {
+            const std::string reason = reasonOf([&] { readFileBytes(path); });
+            return reason.find("list.txt.earlier~") != std::string::npos &&
+                           reason.find(std::strerror(EACCES)) != std::string::npos
+                       ? 0
+                       : 1;
+        });
+        if (code != -1) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(fileBytes(copy), "before the save");
+            EXPECT_EQ(fileBytes(path), "earlier");
+        }
+    }
+    // Whoever may write the file puts the copy back.
+    EXPECT_EQ(readFileBytes(path), "before the save");
+    EXPECT_EQ(entriesOf(dir), (QStringList{"list.txt", "other.txt"}));
 }

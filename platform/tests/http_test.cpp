@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMetaEnum>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <gtest/gtest.h>
@@ -56,6 +58,39 @@ TEST(HttpRequest, TextByCharsetAndEveryFailureReachesStateFour)
     fetch("not an address", &failed);
     EXPECT_TRUE(failed);
     EXPECT_TRUE(server.requests.contains("/silent"));
+}
+
+// Every failure Qt names is told in Chinese; Qt's own words stand only behind
+// the failures Qt leaves unnamed.
+TEST(HttpRequest, EveryNetworkFailureHasAChineseReason)
+{
+    const QMetaEnum errors = QMetaEnum::fromType<QNetworkReply::NetworkError>();
+    const QString qtText = QStringLiteral("Qt text");
+    for (int i = 0; i < errors.keyCount(); ++i) {
+        const auto error = QNetworkReply::NetworkError(errors.value(i));
+        const QString text = networkFailureText(error, qtText);
+        SCOPED_TRACE(errors.key(i));
+        if (error == QNetworkReply::NoError) {
+            EXPECT_TRUE(text.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_GE(text[0].unicode(), 0x4E00);  // starts in Chinese
+        const bool unnamed = QByteArray(errors.key(i)).startsWith("Unknown");
+        EXPECT_EQ(text.contains(qtText), unnamed);
+        if (!unnamed) {
+            EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }));
+        }
+    }
+    EXPECT_EQ(networkFailureText(QNetworkReply::TooManyRedirectsError, qtText), QStringLiteral("重定向过多"));
+    EXPECT_EQ(networkFailureText(QNetworkReply::NetworkError(1234), qtText), QStringLiteral("网络错误（Qt text）"));
+
+    // A redirect loop, as a request meets it.
+    LoopbackServer server;
+    server.serveRaw("/loop", "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    const Fetched loop = fetchUrl(server.base() + "/loop", RequestRule{});
+    EXPECT_TRUE(loop.failed);
+    EXPECT_EQ(loop.error, QStringLiteral("重定向过多"));
 }
 
 TEST(HttpRequest, EachCharsetByItsOwnDecoderAndMarksWithoutOne)

@@ -3,7 +3,9 @@
 #include "platform/testing/loopback_server.h"
 #include "platform/testing/test_helpers.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageWriter>
 #include <QFile>
 #include <QMetaEnum>
 #include <QTemporaryDir>
@@ -164,6 +166,51 @@ TEST(PictureLoader, LocalAndServedPicturesMatchAndFailuresGiveNoPicture)
     EXPECT_TRUE(LoadPicture(dir.filePath("missing.jpg")).isNull());
     EXPECT_TRUE(LoadPicture(server.base() + "/text", nullptr, platform::pictureRule(2000)).isNull());
     EXPECT_TRUE(LoadPicture(server.base() + "/missing.jpg", nullptr, platform::pictureRule(2000)).isNull());
+}
+
+// A picture cut off part-way gives no picture, whichever the cut, also when
+// a thumbnail inside it ends where the picture does not; a whole one reads,
+// also with bytes after its end.
+TEST(PictureLoader, PicturesCutOffPartWayGiveNoPicture)
+{
+    const QImage image = testing_support::patternImage(927, 70);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(image));
+    }
+    QByteArray withThumbnail = testing_support::encodedImage(image, "JPG");
+    const QByteArray thumbnail = "Exif\0\0" + testing_support::encodedImage(testing_support::patternImage(8, 8), "JPG");
+    const int length = int(thumbnail.size()) + 2;
+    withThumbnail.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + thumbnail);
+    QTemporaryDir dir;
+    LoopbackServer server;
+    struct Case {
+        const char* name;
+        QByteArray whole;
+    };
+    const QList<Case> cases = {{"jpeg", testing_support::encodedImage(image, "JPG")},
+                               {"progressive", progressive},
+                               {"thumbnail", withThumbnail},
+                               {"bmp", testing_support::encodedImage(image, "BMP")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        testing_support::writeBytes(path, c.whole);
+        EXPECT_FALSE(LoadPicture(path).isNull());
+        testing_support::writeBytes(path, c.whole + "trailing bytes");
+        EXPECT_FALSE(LoadPicture(path).isNull());
+        for (const qsizetype cut : {c.whole.size() / 2, c.whole.size() - 2, c.whole.size() - 1}) {
+            testing_support::writeBytes(path, c.whole.left(cut));
+            EXPECT_TRUE(LoadPicture(path).isNull()) << cut;
+        }
+        const QByteArray served = "/" + QByteArray(c.name);
+        server.serve(served, c.whole.left(c.whole.size() * 3 / 4), "image/jpeg");
+        EXPECT_TRUE(LoadPicture(server.base() + served, nullptr, pictureRule(2000)).isNull());
+    }
 }
 
 TEST(HttpRequest, ErrorStatusIsAPageAndOverCapIsAFailure)

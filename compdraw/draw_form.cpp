@@ -119,15 +119,20 @@ void Form1::Form_Load()
     drawnList = QStringLiteral("\r\n");
     rng_.seed(unsigned(QTime::currentTime().msecsSinceStartOfDay() / 1000));
 
-    // A missing list, a broken line or a 1001st name end start-up silently.
+    // A missing list, a broken line or a 1001st name end start-up; only a
+    // list that gives no name at all is told, in the title, since no draw
+    // can find a winner then.
     QStringList lines;
     try {
         lines = readListFile(folder_);
     } catch (const platform::TextFileError&) {
+        setWindowTitle(windowTitle() + QStringLiteral("（名单无法读取）"));
         return;
     }
     entrants = readEntrants(lines);
     nameCount = int16_t(entrants.nameList.size());
+    if (nameCount == 0)
+        setWindowTitle(windowTitle() + QStringLiteral("（名单中没有可抽的名字）"));
     if (!entrants.complete)
         return;
 
@@ -147,12 +152,12 @@ void Form1::showBanner(QLabel* image, const QImage& picture)
 
 void Form1::Command1_Click()
 {
+    // Nobody can win: the reels stop on the empty result.
     const std::optional<QString> picked = pickWinner(entrants.nameList, drawnList, uniform);
-    if (!picked)
-        return;  // nobody can win: the reels keep spinning and "停止" stays enabled
     Command1->setEnabled(false);
-    winner = *picked;
-    drawnList += winner + QStringLiteral("\r\n");
+    winner = picked.value_or(QString());
+    if (picked)
+        drawnList += winner + QStringLiteral("\r\n");
     stopFlag = true;
 }
 
@@ -186,7 +191,8 @@ void Form1::Command2_Click()
         if (rest > 0)
             QThread::msleep(static_cast<unsigned long>(rest));
     }
-    List1->addListItem(winner);
+    if (!winner.isEmpty())
+        List1->addListItem(winner);
     Command2->setEnabled(true);
 }
 

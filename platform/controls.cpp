@@ -2,9 +2,12 @@
 
 #include "platform/color_value.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
@@ -114,6 +117,48 @@ private:
     mutable QString last_;  // the text as last accepted
 };
 
+QString oneLineText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    shown.replace(u'\r', u' ');
+    shown.replace(u'\n', u' ');
+    return shown;
+}
+
+namespace {
+
+// Draws a list's items on one line each, rows one line of the font high.
+class OneLineItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int width = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget).width();
+        // The height of a line of the programs' texts, Latin and Chinese, in
+        // the font: what this item holds does not change it.
+        opt.text = QStringLiteral("Xg中");
+        const int height = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget).height();
+        return {width, height};
+    }
+
+    // The item's own text with its line breaks as blanks, before the
+    // delegate turns each break into a line of its own.
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (value.typeId() == QMetaType::QString)
+            return QStyledItemDelegate::displayText(oneLineText(value.toString()), locale);
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+}  // namespace
+
 TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
@@ -132,6 +177,7 @@ void TextBox::setText(const QString& text)
 
 ComboList::ComboList(QWidget* parent) : QComboBox(parent)
 {
+    setItemDelegate(new OneLineItemDelegate(this));
     connect(this, &QComboBox::activated, this, &ComboList::click);
 }
 
@@ -164,6 +210,18 @@ void ComboList::setListIndex(int index)
     emit click();
 }
 
+void ComboList::paintEvent(QPaintEvent*)
+{
+    // As the combo box paints itself, with the chosen item on one line.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText = oneLineText(opt.currentText);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
 void ComboList::setBackColor(int32_t color)
 {
     backColor_ = color;
@@ -176,6 +234,7 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent)
     // line costs the same however long the list is, where lines of their own
     // sizes would make the view measure every earlier line again.
     setUniformItemSizes(true);
+    setItemDelegate(new OneLineItemDelegate(this));
     connect(this, &QListWidget::itemClicked, this, [this] { emit click(); });
 }
 

@@ -44,6 +44,10 @@ int shiftStateOf(Qt::KeyboardModifiers modifiers);
 
 class SingleLineValidator;
 
+// An item's text as a list shows it: each line break (CR LF, CR or LF) a
+// blank, so that the whole item stands on one line.
+QString oneLineText(const QString& text);
+
 // Single-line text box; change() runs on typing and on text set from code.
 // It holds text of any length. Text pasted, dropped, typed or inserted is cut
 // at its first CR or LF, as the desktop's single-line box does; text the
@@ -61,7 +65,8 @@ private:
 };
 
 // Drop-down list. click() runs on a user's choice and on setListIndex(),
-// never while the list is filled.
+// never while the list is filled. Items keep their text as given and show
+// it on one line (oneLineText), in the box and in its list.
 class ComboList : public QComboBox {
     Q_OBJECT
 public:
@@ -76,12 +81,16 @@ public:
 signals:
     void click();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int32_t backColor_ = 0xFFFFFF;
 };
 
-// List box with the same click rule as ComboList. All its lines are one
-// line high: adding a line never lays out the lines before it.
+// List box with the same click rule as ComboList. Every line is one line of
+// its font high, whatever the lines hold, and shows its item on one line
+// (oneLineText): adding a line never lays out the lines before it.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:

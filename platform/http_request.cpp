@@ -43,22 +43,6 @@ bool isStatusError(QNetworkReply* reply)
            (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
-// Why a request failed, in the words of the programs' status texts; Qt's own
-// description for the rarer failures.
-QString failureText(QNetworkReply* reply)
-{
-    switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("连接被拒绝");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("连接被服务器关闭");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到主机");
-    case QNetworkReply::TimeoutError: return QStringLiteral("超时");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("网络不可用");
-    default: return reply->errorString();
-    }
-}
-
 // How much of a body Qt may hold that we have not read yet.
 constexpr qint64 kReadAheadBytes = qint64(1) << 20;
 
@@ -66,6 +50,48 @@ constexpr qint64 kReadAheadBytes = qint64(1) << 20;
 constexpr int kStopCheckMs = 50;
 
 }  // namespace
+
+QString networkFailureText(QNetworkReply::NetworkError error, const QString& qtText)
+{
+    using E = QNetworkReply;
+    switch (error) {
+    case E::NoError: return {};
+    case E::ConnectionRefusedError: return QStringLiteral("连接被拒绝");
+    case E::RemoteHostClosedError: return QStringLiteral("连接被服务器关闭");
+    case E::HostNotFoundError: return QStringLiteral("找不到主机");
+    case E::TimeoutError: return QStringLiteral("超时");
+    case E::OperationCanceledError: return QStringLiteral("已取消");
+    case E::SslHandshakeFailedError: return QStringLiteral("安全连接失败");
+    case E::TemporaryNetworkFailureError:
+    case E::NetworkSessionFailedError:
+    case E::BackgroundRequestNotAllowedError: return QStringLiteral("网络不可用");
+    case E::TooManyRedirectsError: return QStringLiteral("重定向过多");
+    case E::InsecureRedirectError: return QStringLiteral("不安全的重定向");
+    case E::ProxyConnectionRefusedError: return QStringLiteral("代理服务器拒绝连接");
+    case E::ProxyConnectionClosedError: return QStringLiteral("连接被代理服务器关闭");
+    case E::ProxyNotFoundError: return QStringLiteral("找不到代理服务器");
+    case E::ProxyTimeoutError: return QStringLiteral("代理服务器超时");
+    case E::ProxyAuthenticationRequiredError: return QStringLiteral("代理服务器要求验证身份");
+    case E::ContentAccessDenied: return QStringLiteral("拒绝访问");
+    case E::ContentOperationNotPermittedError: return QStringLiteral("不允许此操作");
+    case E::ContentNotFoundError: return QStringLiteral("找不到页面");
+    case E::AuthenticationRequiredError: return QStringLiteral("需要验证身份");
+    case E::ContentReSendError: return QStringLiteral("需要重新发送请求");
+    case E::ContentConflictError: return QStringLiteral("内容冲突");
+    case E::ContentGoneError: return QStringLiteral("页面已不存在");
+    case E::ProtocolUnknownError: return QStringLiteral("不支持的协议");
+    case E::ProtocolInvalidOperationError: return QStringLiteral("无效的请求");
+    case E::ProtocolFailure: return QStringLiteral("服务器的回应无法识别");
+    case E::InternalServerError: return QStringLiteral("服务器内部错误");
+    case E::OperationNotImplementedError: return QStringLiteral("服务器不支持此请求");
+    case E::ServiceUnavailableError: return QStringLiteral("服务暂不可用");
+    case E::UnknownProxyError: return QStringLiteral("代理服务器错误（") + qtText + QStringLiteral("）");
+    case E::UnknownContentError: return QStringLiteral("内容错误（") + qtText + QStringLiteral("）");
+    case E::UnknownServerError: return QStringLiteral("服务器错误（") + qtText + QStringLiteral("）");
+    case E::UnknownNetworkError: break;
+    }
+    return QStringLiteral("网络错误（") + qtText + QStringLiteral("）");
+}
 
 RequestRule pictureRule(int deadlineMs, std::function<bool()> stop)
 {
@@ -145,7 +171,7 @@ void HttpRequest::finish()
     charset_ = charsetOf(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     if (reply->error() != QNetworkReply::NoError && !isStatusError(reply)) {
         failed_ = true;
-        error_ = failureText(reply);
+        error_ = networkFailureText(reply->error(), reply->errorString());
     }
     dropReply();
     state_ = 4;

@@ -11,12 +11,11 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <utility>
-
-class QNetworkReply;
 
 namespace platform {
 
@@ -32,6 +31,10 @@ struct RequestRule {
 
 // The rule for pictures: the same deadline, the picture cap.
 RequestRule pictureRule(int deadlineMs = kDefaultHttpTimeoutMs, std::function<bool()> stop = {});
+
+// Why a request failed, in the programs' own words; Qt's description stands
+// behind them only for a failure Qt itself leaves unnamed.
+QString networkFailureText(QNetworkReply::NetworkError error, const QString& qtText);
 
 class HttpRequest : public QObject {
     Q_OBJECT

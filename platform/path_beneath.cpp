@@ -121,11 +121,14 @@ EntryBeneath resolveBeneath(int root, const QByteArray& path)
         if (::fstatat(here, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 failWithError(errno);
-            if (!last)
-                failWithError(ENOENT);
+            // Every part of the name, folders included, may differ from its
+            // entry in letter case.
             const QByteArray other = entryIgnoringCase(here, part);
-            if (other.isEmpty())
+            if (other.isEmpty()) {
+                if (!last)
+                    failWithError(ENOENT);
                 return {std::move(folders.back()), part};
+            }
             part = other;
             if (::fstatat(here, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 failWithError(errno);

@@ -28,8 +28,9 @@ struct EntryBeneath {
 // Walks `path` ("/" between names) beneath the folder `root`. Links are
 // followed (up to 40) while they stay beneath it: a relative link from where
 // it stands, an absolute one when it names the folder's own place or one
-// beneath it. A last entry that does not exist under its exact name is the
-// existing entry of the same name ignoring letter case, where there is one.
+// beneath it. An entry on the way, folder or last, that does not exist under
+// its exact name is the existing entry of the same name ignoring letter case,
+// where there is one.
 // Throws OutsideFolderError for a way out, TextFileError with the system's
 // reason when a folder on the way is missing or cannot be opened.
 EntryBeneath resolveBeneath(int root, const QByteArray& path);

@@ -15,4 +15,10 @@ namespace platform {
 // format or a header that declares no usable size. The position is restored.
 QSize declaredPictureSize(QIODevice& device);
 
+// Whether a picture file read from the device's current position holds all
+// of its picture: a JPEG that reaches its end-of-image marker, a BMP that
+// holds every row its header declares. Any other format counts as whole (its
+// reader refuses a cut-off file). The position is restored.
+bool pictureIsWhole(QIODevice& device);
+
 }  // namespace platform

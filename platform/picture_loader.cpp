@@ -2,6 +2,7 @@
 
 #include "platform/file_reader.h"
 #include "platform/http_request.h"
+#include "platform/picture_header.h"
 #include "platform/text_file.h"
 
 #include <QBuffer>
@@ -29,6 +30,10 @@ QImage LoadPicture(const QString& strFileName, QByteArray* bytes, const RequestR
         return {};
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // A picture cut off part-way is no picture: its reader would fill the
+    // missing part with grey.
+    if (!pictureIsWhole(buffer))
+        return {};
     QImageReader reader(&buffer);
     QImage image = reader.read();
     if (image.isNull())

@@ -1,7 +1,7 @@
 // Picture loader for a local path or an http/https address. An ordinary
-// failure (missing file, unreachable address, data that is no picture, a
-// download over its deadline or cap, a stop) gives a null image; nothing is
-// thrown.
+// failure (missing file, unreachable address, data that is no picture or a
+// picture cut off part-way, a download over its deadline or cap, a stop)
+// gives a null image; nothing is thrown.
 #pragma once
 
 #include "platform/http_request.h"

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace threaddraw {
@@ -98,8 +99,9 @@ private:
     // profile text and the forum columns.
     static void fitHeight(platform::Label* label);
     void fitLabel2();
-    // A page as one cleaned line; the empty text when the fetch fails.
-    QString cleanedPage(const QString& url);
+    // A page as one cleaned line. A fetch that fails gives no page: the line
+    // "！读取" + what + "失败：" + the reason goes into Label2 instead.
+    std::optional<QString> cleanedPage(const QString& url, const QString& what);
 
     std::mt19937 rng_;
     bool reading_ = false;

@@ -28,10 +28,13 @@ void Form1::fitLabel2()
     fitHeight(Label2);
 }
 
-QString Form1::cleanedPage(const QString& url)
+std::optional<QString> Form1::cleanedPage(const QString& url, const QString& what)
 {
     const Page page = GetPage(url, pageRule());
-    return page.failed ? QString() : cleanPage(page.text);
+    if (!page.failed)
+        return cleanPage(page.text);
+    appendLine(Label2, platform::timeText() + QStringLiteral(" ！读取") + what + QStringLiteral("失败：") + page.error);
+    return std::nullopt;
 }
 
 void Form1::fetchProfile()
@@ -54,8 +57,11 @@ void Form1::fetchProfile()
     fitLabel2();
     panel.waitUntilDone();
 
-    if (!panel.failed()) {
-        QString page = cleanPage(panel.responseText());
+    if (panel.failed()) {
+        appendLine(Label2, platform::timeText() + QStringLiteral(" ！读取面板资料失败：") + panel.errorText());
+        fitLabel2();
+    } else {
+        const QString page = cleanPage(panel.responseText());
 
         // Only web addresses: a page must not make us read local files.
         const QString avatar = avatarAddress(page);
@@ -67,17 +73,19 @@ void Form1::fetchProfile()
         for (const QString& line : panelLines(page))
             appendLine(Label2, line);
 
-        page = cleanedPage(homeAddress(settings.webBase, Text3->text()));
-        for (const QString& line : homeLines(page))
-            appendLine(Label2, line);
-        const std::array<QStringList, 3> columns = forumColumns(page);
-        for (size_t c = 0; c < 3; ++c)
-            for (const QString& entry : columns[c])
-                appendLine(Label3[c], entry);
+        // A page that was not read gives none of its lines.
+        if (const auto home = cleanedPage(homeAddress(settings.webBase, Text3->text()), QStringLiteral("主页"))) {
+            for (const QString& line : homeLines(*home))
+                appendLine(Label2, line);
+            const std::array<QStringList, 3> columns = forumColumns(*home);
+            for (size_t c = 0; c < 3; ++c)
+                for (const QString& entry : columns[c])
+                    appendLine(Label3[c], entry);
+        }
 
-        page = cleanedPage(profileAddress(settings.profileBase, Text3->text()));
-        for (const QString& line : profileFieldLines(page))
-            appendLine(Label2, line);
+        if (const auto profile = cleanedPage(profileAddress(settings.profileBase, Text3->text()), QStringLiteral("资料页")))
+            for (const QString& line : profileFieldLines(*profile))
+                appendLine(Label2, line);
         fitLabel2();
 
         // The columns' rule holds on the window: the panel's top is added

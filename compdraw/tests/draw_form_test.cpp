@@ -112,21 +112,67 @@ TEST(DrawWindow, DrawLandsOnTheWinnerAndListsIt)
     EXPECT_NE(w.List1->list(0), w.List1->list(1));
 }
 
-TEST(DrawWindow, WithoutNamesStopKeepsSpinningAndClosingEndsTheDraw)
+// No list, or a list without a name that can win: the title says so, "停止"
+// lands the reels on the empty result and "开始" can be pressed again.
+TEST(DrawWindow, WithoutNamesStopShowsTheEmptyResultAndStartWorksAgain)
+{
+    for (const char* list : {"", "none", "甲\r\n  \r\n乙 \r\n"}) {
+        SCOPED_TRACE(list);
+        QTemporaryDir dir;
+        writeBanners(dir);
+        if (QByteArray(list) != "none")
+            writeBytes(dir.filePath("list.txt"), platform::encodeAnsi(u8(list)));
+        Form1 w(dir.path(), draw::DrawSettings{0});
+        w.Form_Load();
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QByteArray(list) == "none" ? u8("抽奖 v2+141217（名单无法读取）")
+                                                             : u8("抽奖 v2+141217（名单中没有可抽的名字）"));
+        for (int draw = 0; draw < 2; ++draw) {
+            QTimer::singleShot(0, &w, [&w] {
+                EXPECT_FALSE(w.Command2->isEnabled());
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+                EXPECT_FALSE(w.Command1->isEnabled());
+                EXPECT_TRUE(w.stopFlag);
+            });
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            EXPECT_TRUE(w.Command2->isEnabled());
+            EXPECT_FALSE(w.Command1->isEnabled());
+            EXPECT_EQ(w.winner, QString());
+            for (int r = 0; r < 3; ++r) {
+                EXPECT_EQ(w.ln[2 * r]->y(), 70);
+                EXPECT_EQ(w.ln[2 * r]->caption(), QString());
+            }
+            EXPECT_EQ(w.List1->listCount(), 0);
+        }
+        EXPECT_EQ(w.drawnList, QStringLiteral("\r\n"));
+    }
+}
+
+TEST(DrawWindow, ClosingDuringTheSpinEndsTheDraw)
 {
     QTemporaryDir dir;
     Form1 w(dir.path(), draw::DrawSettings{0});
     w.Form_Load();
     w.show();
-    QTimer::singleShot(0, &w, [&w] {
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-        EXPECT_TRUE(w.Command1->isEnabled());
-        EXPECT_FALSE(w.stopFlag);
-        w.close();
-    });
+    QTimer::singleShot(0, &w, [&w] { w.close(); });
     QTest::mouseClick(w.Command2, Qt::LeftButton);  // returns once the window is gone
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.List1->listCount(), 0);
+}
+
+// A banner cut off part-way, as a broken download or copy leaves it, is no
+// picture: its image stays empty, the other banner shows.
+TEST(DrawWindow, ACutOffBannerLeavesItsImageEmpty)
+{
+    QTemporaryDir dir;
+    writeBanners(dir);
+    writeBytes(dir.filePath("list.txt"), platform::encodeAnsi(u8("甲乙\r\n")));
+    const QByteArray whole = testing_support::encodedImage(testing_support::patternImage(927, 70), "JPG");
+    writeBytes(dir.filePath(u8("标题_927_70.jpg")), whole.left(whole.size() / 2));
+    Form1 w(dir.path());
+    w.Form_Load();
+    EXPECT_TRUE(w.Image1[1]->pixmap().isNull());
+    EXPECT_FALSE(w.Image1[0]->pixmap().isNull());
 }
 
 // A FIFO or a link to an endless device as the list or a banner: start-up

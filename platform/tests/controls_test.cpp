@@ -127,3 +127,53 @@ TEST(Controls, LabelKeepsItsCaptionAndTwipsPlaceInPixels)
     placeTwips(&label, 150, 30, 1515, 7);
     EXPECT_EQ(label.geometry(), QRect(10, 2, 101, 0));
 }
+
+// Rows are one line of the font high whatever the first row holds, items
+// keep their text and show it on one line, and an item longer than the row
+// the list measured shows to the list's edge.
+TEST(Controls, ListRowsAreOneLineHighAndShowTheirItemWhole)
+{
+    EXPECT_EQ(oneLineText(QString::fromUtf8("a\r\nb\rc\nd\r\n\r\ne")), QString::fromUtf8("a b c d  e"));
+    ListBox broken;
+    broken.addListItem(QString::fromUtf8("两\r\n行"));
+    broken.addListItem("x");
+    ListBox plain;
+    plain.addListItem("x");
+    for (ListBox* list : {&broken, &plain}) {
+        list->resize(300, 120);
+        list->show();
+    }
+    const int row = plain.visualItemRect(plain.item(0)).height();
+    EXPECT_LT(row, 2 * plain.fontMetrics().height());
+    EXPECT_EQ(broken.visualItemRect(broken.item(0)).height(), row);
+    EXPECT_EQ(broken.visualItemRect(broken.item(1)).height(), row);
+    EXPECT_EQ(broken.list(0), QString::fromUtf8("两\r\n行"));
+
+    // Measured on a short row, then a long one added: drawn as a list that
+    // was measured on the long one draws it.
+    const QString longItem = QString::fromUtf8("一行比第一行长得多的文字 long");
+    QCoreApplication::processEvents();
+    plain.addListItem(longItem);
+    ListBox alone;
+    alone.addListItem("x");
+    alone.addListItem(longItem);
+    alone.resize(300, 120);
+    alone.show();
+    QCoreApplication::processEvents();
+    const QImage both = plain.viewport()->grab().toImage();
+    const QImage one = alone.viewport()->grab().toImage();
+    const QRect second = plain.visualItemRect(plain.item(1));
+    EXPECT_EQ(both.copy(0, second.top(), both.width(), row), one.copy(0, second.top(), one.width(), row));
+
+    // A combo box shows its chosen item on one line.
+    ComboList combo;
+    combo.addListItem(QString::fromUtf8("4|crlf\r\nid"));
+    combo.setCurrentIndex(0);
+    ComboList blank;
+    blank.addListItem(QString::fromUtf8("4|crlf id"));
+    blank.setCurrentIndex(0);
+    combo.resize(120, 24);
+    blank.resize(120, 24);
+    EXPECT_EQ(combo.currentText(), QString::fromUtf8("4|crlf\r\nid"));
+    EXPECT_EQ(combo.grab().toImage(), blank.grab().toImage());
+}

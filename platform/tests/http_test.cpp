@@ -3,9 +3,13 @@
 #include "platform/testing/loopback_server.h"
 #include "platform/testing/test_helpers.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageWriter>
 #include <QFile>
+#include <QMetaEnum>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <gtest/gtest.h>
@@ -56,6 +60,39 @@ TEST(HttpRequest, TextByCharsetAndEveryFailureReachesStateFour)
     fetch("not an address", &failed);
     EXPECT_TRUE(failed);
     EXPECT_TRUE(server.requests.contains("/silent"));
+}
+
+// Every failure Qt names is told in Chinese; Qt's own words stand only behind
+// the failures Qt leaves unnamed.
+TEST(HttpRequest, EveryNetworkFailureHasAChineseReason)
+{
+    const QMetaEnum errors = QMetaEnum::fromType<QNetworkReply::NetworkError>();
+    const QString qtText = QStringLiteral("Qt text");
+    for (int i = 0; i < errors.keyCount(); ++i) {
+        const auto error = QNetworkReply::NetworkError(errors.value(i));
+        const QString text = networkFailureText(error, qtText);
+        SCOPED_TRACE(errors.key(i));
+        if (error == QNetworkReply::NoError) {
+            EXPECT_TRUE(text.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_GE(text[0].unicode(), 0x4E00);  // starts in Chinese
+        const bool unnamed = QByteArray(errors.key(i)).startsWith("Unknown");
+        EXPECT_EQ(text.contains(qtText), unnamed);
+        if (!unnamed) {
+            EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }));
+        }
+    }
+    EXPECT_EQ(networkFailureText(QNetworkReply::TooManyRedirectsError, qtText), QStringLiteral("重定向过多"));
+    EXPECT_EQ(networkFailureText(QNetworkReply::NetworkError(1234), qtText), QStringLiteral("网络错误（Qt text）"));
+
+    // A redirect loop, as a request meets it.
+    LoopbackServer server;
+    server.serveRaw("/loop", "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    const Fetched loop = fetchUrl(server.base() + "/loop", RequestRule{});
+    EXPECT_TRUE(loop.failed);
+    EXPECT_EQ(loop.error, QStringLiteral("重定向过多"));
 }
 
 TEST(HttpRequest, EachCharsetByItsOwnDecoderAndMarksWithoutOne)
@@ -129,6 +166,51 @@ TEST(PictureLoader, LocalAndServedPicturesMatchAndFailuresGiveNoPicture)
     EXPECT_TRUE(LoadPicture(dir.filePath("missing.jpg")).isNull());
     EXPECT_TRUE(LoadPicture(server.base() + "/text", nullptr, platform::pictureRule(2000)).isNull());
     EXPECT_TRUE(LoadPicture(server.base() + "/missing.jpg", nullptr, platform::pictureRule(2000)).isNull());
+}
+
+// A picture cut off part-way gives no picture, whichever the cut, also when
+// a thumbnail inside it ends where the picture does not; a whole one reads,
+// also with bytes after its end.
+TEST(PictureLoader, PicturesCutOffPartWayGiveNoPicture)
+{
+    const QImage image = testing_support::patternImage(927, 70);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(image));
+    }
+    QByteArray withThumbnail = testing_support::encodedImage(image, "JPG");
+    const QByteArray thumbnail = "Exif\0\0" + testing_support::encodedImage(testing_support::patternImage(8, 8), "JPG");
+    const int length = int(thumbnail.size()) + 2;
+    withThumbnail.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + thumbnail);
+    QTemporaryDir dir;
+    LoopbackServer server;
+    struct Case {
+        const char* name;
+        QByteArray whole;
+    };
+    const QList<Case> cases = {{"jpeg", testing_support::encodedImage(image, "JPG")},
+                               {"progressive", progressive},
+                               {"thumbnail", withThumbnail},
+                               {"bmp", testing_support::encodedImage(image, "BMP")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        testing_support::writeBytes(path, c.whole);
+        EXPECT_FALSE(LoadPicture(path).isNull());
+        testing_support::writeBytes(path, c.whole + "trailing bytes");
+        EXPECT_FALSE(LoadPicture(path).isNull());
+        for (const qsizetype cut : {c.whole.size() / 2, c.whole.size() - 2, c.whole.size() - 1}) {
+            testing_support::writeBytes(path, c.whole.left(cut));
+            EXPECT_TRUE(LoadPicture(path).isNull()) << cut;
+        }
+        const QByteArray served = "/" + QByteArray(c.name);
+        server.serve(served, c.whole.left(c.whole.size() * 3 / 4), "image/jpeg");
+        EXPECT_TRUE(LoadPicture(server.base() + served, nullptr, pictureRule(2000)).isNull());
+    }
 }
 
 TEST(HttpRequest, ErrorStatusIsAPageAndOverCapIsAFailure)

@@ -388,6 +388,54 @@ TEST(OptionState, NamesDifferingInLetterCaseShareOneFile)
     EXPECT_TRUE(readOptionState(dir.path(), u8("pq"), defaultOptions()).values == last);
 }
 
+// Every part of a name, sub-folders included, is matched as the file name
+// is: the exact name first, else the entry that differs only in letter case.
+TEST(OptionState, SubFoldersAreFoundWhateverTheirLetterCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Cubes/Deep")));
+    OptionValues v = defaultOptions();
+    v.texts[1] = u8("子文件夹");
+    saveOptionState(dir.path(), u8("Cubes\\cube"), v);
+    EXPECT_TRUE(readOptionState(dir.path(), u8("cubes\\cube"), defaultOptions()).values == v);
+    EXPECT_TRUE(readOptionState(dir.path(), u8("CUBES/CUBE"), defaultOptions()).values == v);
+
+    v.texts[1] = u8("新");
+    saveOptionState(dir.path(), u8("CUBES\\new"), v);
+    saveOptionState(dir.path(), u8("cubes\\deep\\x"), v);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Cubes"});
+    EXPECT_EQ(QDir(dir.filePath("Cubes")).entryList(QDir::Files), (QStringList{"cube.txt", "new.txt"}));
+    EXPECT_EQ(QDir(dir.filePath("Cubes/Deep")).entryList(QDir::Files), QStringList{"x.txt"});
+    EXPECT_TRUE(readOptionState(dir.path(), u8("Cubes\\New"), defaultOptions()).values == v);
+
+    // Where both spellings exist, each names its own folder.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("cubes")));
+    saveOptionState(dir.path(), u8("cubes\\new"), defaultOptions());
+    EXPECT_TRUE(readOptionState(dir.path(), u8("Cubes\\new"), defaultOptions()).values == v);
+    EXPECT_EQ(readOptionState(dir.path(), u8("cubes\\cube"), defaultOptions()).error, u8("文件未找到"));
+
+    // A folder that exists under no spelling still fails as before.
+    EXPECT_EQ(readOptionState(dir.path(), u8("none\\cube"), defaultOptions()).error, u8("文件未找到"));
+    try {
+        saveOptionState(dir.path(), u8("NONE\\new"), v);
+        ADD_FAILURE() << "saved into a folder that does not exist";
+    } catch (const OptionStateError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), u8("路径未找到"));
+    }
+
+    // A folder link found in another letter case is judged as a link.
+    QTemporaryDir outside;
+    ASSERT_TRUE(makeLink(QFile::encodeName(outside.path()), dir.filePath("Out")));
+    try {
+        saveOptionState(dir.path(), u8("OUT\\c"), v);
+        ADD_FAILURE() << "saved outside the folder";
+    } catch (const OptionStateError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), u8("路径/文件访问错误"));
+    }
+    EXPECT_EQ(readOptionState(dir.path(), u8("out\\c"), defaultOptions()).error, u8("路径/文件访问错误"));
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
+
 // An option file that is a FIFO or a link to an endless device ends the read
 // at once with the system's reason.
 TEST(OptionState, SpecialFilesAreRefusedOnRead)

@@ -1,10 +1,12 @@
 #include "threaddraw/form1.h"
 
 #include "forum_pages.h"
+#include "platform/http_request.h"
 #include "platform/testing/fit_check.h"
 #include "platform/testing/loopback_server.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -148,4 +150,26 @@ TEST(PellorinFit, EveryLineOfAFullProfileCanBeRead)
     EXPECT_TRUE(form.Label3[0]->caption().endsWith(QStringLiteral(" ---资料获取结束---")));
     EXPECT_EQ(form.List1->geometry(), QRect(8, 480, 348, 180));
     EXPECT_EQ(form.List3->geometry(), QRect(364, 480, 348, 180));
+}
+
+// A failed profile page's line, with the widest time of day and every reason
+// of our own, stands on one line of the profile text.
+TEST(PellorinFit, ProfileFailureLinesShowWhole)
+{
+    Form1 form(loopbackSettings(QStringLiteral("http://127.0.0.1:1"), 500));
+    form.settings.webBase = form.settings.profileBase = QStringLiteral("http://127.0.0.1:1");
+    form.show();
+    form.Text3->setText(QStringLiteral("cuber_2014"));
+    form.Command3_Click(2);
+    settle();
+    EXPECT_TRUE(showsWhole(windowFitProblems(&form)));
+    const QMetaEnum errors = QMetaEnum::fromType<QNetworkReply::NetworkError>();
+    for (int i = 0; i < errors.keyCount(); ++i) {
+        if (QByteArray(errors.key(i)).startsWith("Unknown"))
+            continue;  // Qt's own words behind ours may wrap
+        const QString reason = platform::networkFailureText(QNetworkReply::NetworkError(errors.value(i)), {});
+        for (const char* page : {"面板资料", "主页", "资料页"})
+            EXPECT_TRUE(showsWhole(textFitProblems(
+                form.Label2, QStringLiteral("00:00:00 ！读取") + QString::fromUtf8(page) + QStringLiteral("失败：") + reason)));
+    }
 }

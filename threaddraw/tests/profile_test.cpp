@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST(Profile, FailuresEncodingAndSecondClick)
     run(form, server, "slow");
     EXPECT_TRUE(secondRan);
     EXPECT_EQ(server.requests.count("/i/data/panel?un=slow&ie=utf-8&fr=pb"), 1);
-    EXPECT_EQ(lines(form.Label2->caption()).size(), 1);
+    EXPECT_EQ(lines(form.Label2->caption()).size(), 2);
     const QStringList c0 = lines(form.Label3[0]->caption());
     ASSERT_EQ(c0.size(), 2);
     EXPECT_TRUE(c0[1].endsWith(QStringLiteral(" ---资料获取结束---")));
@@ -210,7 +211,7 @@ TEST(Profile, ErrorStatusSlowAndEndlessAnswers)
     run(form, server, "tri");
     EXPECT_LT(clock.elapsed(), 1000 + 2000);
     EXPECT_FALSE(form.fetchingProfile());
-    EXPECT_EQ(lines(form.Label2->caption()).size(), 1);
+    EXPECT_EQ(lines(form.Label2->caption()).size(), 2);
     EXPECT_TRUE(form.Label3[0]->caption().endsWith(QStringLiteral(" ---资料获取结束---")));
 
     for (const char* id : {"slowpic", "hugepic", "ok"}) {
@@ -224,4 +225,39 @@ TEST(Profile, ErrorStatusSlowAndEndlessAnswers)
         EXPECT_TRUE(form.Label3[0]->caption().endsWith(QStringLiteral(" ---资料获取结束---")));
     }
     EXPECT_LT(server.endlessBytesSent, qint64(40) << 20);  // the client hung up
+}
+
+// A page that cannot be fetched says why in the panel, in its place among
+// the lines, as the thread read does; the fetch goes on and ends as usual.
+TEST(Profile, AFailedFetchSaysWhy)
+{
+    Form1 form(loopbackSettings("http://127.0.0.1:1", 500));
+    form.show();
+    form.settings.webBase = form.settings.profileBase = QStringLiteral("http://127.0.0.1:1");
+    form.Text3->setText(QStringLiteral("abc"));
+    form.Command3_Click(2);
+    QStringList l = lines(form.Label2->caption());
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_TRUE(l[0].endsWith(QStringLiteral(" 获取[abc]的详细资料")));
+    EXPECT_EQ(l[1].mid(8), QStringLiteral(" ！读取面板资料失败：连接被拒绝"));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(l[1].left(8)).hasMatch()) << l[1].toStdString();
+    EXPECT_TRUE(form.Label3[0]->caption().endsWith(QStringLiteral(" ---资料获取结束---")));
+
+    // The home page never answers, the profile page is a redirect loop: the
+    // panel lines stay, each failed page gives its reason instead of its lines.
+    ProfileServer s("amy", 4);
+    s.server.silence("/home/main?un=bob&ie=utf-8&fr=pb");
+    s.server.serve("/i/data/panel?un=bob&ie=utf-8&fr=pb", panelPage(s.server.base() + "/av.jpg"));
+    s.server.serveRaw("/p/bob/detail",
+                      "HTTP/1.1 302 Found\r\nLocation: /p/bob/detail\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    run(form, s.server, "bob");
+    l = lines(form.Label2->caption());
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l.mid(1, 3), (QStringList{"基本资料：男 5年", "粉丝：12", "关注：7"}));
+    EXPECT_EQ(l[4].mid(8), QStringLiteral(" ！读取主页失败：超时"));
+    EXPECT_EQ(l[5].mid(8), QStringLiteral(" ！读取资料页失败：重定向过多"));
+    EXPECT_FALSE(form.Image1->pixmap().isNull());
+    const QStringList c0 = lines(form.Label3[0]->caption());
+    ASSERT_EQ(c0.size(), 2);
+    EXPECT_TRUE(c0[1].endsWith(QStringLiteral(" ---资料获取结束---")));
 }

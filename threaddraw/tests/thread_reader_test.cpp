@@ -264,6 +264,8 @@ TEST(ThreadReader, AFailedFetchSaysWhy)
     server.serve("/p/123", threadPage("123", numberedFloors(1, 2), 3, "p/123?pn=2"));
     server.silence("/p/123?pn=2");
     server.endless("/p/9");
+    server.serveRaw("/p/8", "HTTP/1.1 302 Found\r\nLocation: /p/8\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    server.serveRaw("/p/6", "not http at all");
     struct Case {
         QString base, thread, failure;
         int floors;
@@ -272,6 +274,8 @@ TEST(ThreadReader, AFailedFetchSaysWhy)
         {QStringLiteral("http://127.0.0.1:1"), "123", QStringLiteral("！读取第1页失败：连接被拒绝"), 0},
         {server.base(), "123", QStringLiteral("！读取第2页失败：超时"), 2},
         {server.base(), "9", QStringLiteral("！读取第1页失败：回应过大"), 0},
+        {server.base(), "8", QStringLiteral("！读取第1页失败：重定向过多"), 0},
+        {server.base(), "6", QStringLiteral("！读取第1页失败：连接被服务器关闭"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure.toStdString());

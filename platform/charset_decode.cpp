@@ -1,7 +1,7 @@
 #include "platform/charset_decode.h"
 
+#include "platform/cjk_decode.h"
 #include "platform/legacy_decode.h"
-#include "platform/text_file.h"
 #include "platform/unicode_decode.h"
 
 #include <optional>
@@ -33,13 +33,11 @@ QString decodeIn(const QByteArray& bytes, const Charset& charset)
     case CharsetKind::SingleByte: return decodeSingleByte(bytes, charset.iconvName);
     case CharsetKind::UserDefined: return decodeUserDefined(bytes);
     case CharsetKind::Replacement: return bytes.isEmpty() ? QString() : QString(QChar(0xFFFD));
-    case CharsetKind::Iconv:
-        try {
-            return decodeCharsetBytes(bytes, charset.iconvName);
-        } catch (const TextFileError&) {
-            // No such converter here: read as UTF-8.
-        }
-        break;
+    case CharsetKind::Big5: return decodeBig5(bytes);
+    case CharsetKind::EucJp: return decodeEucJp(bytes);
+    case CharsetKind::Iso2022Jp: return decodeIso2022Jp(bytes);
+    case CharsetKind::ShiftJis: return decodeShiftJis(bytes);
+    case CharsetKind::EucKr: return decodeEucKr(bytes);
     }
     return decodeUtf8(bytes);
 }

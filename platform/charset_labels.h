@@ -14,7 +14,11 @@ enum class CharsetKind {
     Utf16BE,
     Gb18030,        // the gb18030 decoder, which every GBK label names too
     SingleByte,     // a single-byte table, iconv's by Charset::iconvName
-    Iconv,          // iconv, by the name in Charset::iconvName
+    Big5,
+    EucJp,
+    Iso2022Jp,
+    ShiftJis,
+    EucKr,
     UserDefined,    // bytes 80 to FF to U+F780 to U+F7FF
     Replacement,    // a label of an unsafe encoding: the text is one U+FFFD
 };
@@ -22,7 +26,7 @@ enum class CharsetKind {
 struct Charset {
     const char* name;       // the encoding's own name ("GBK", "UTF-16LE")
     CharsetKind kind;
-    const char* iconvName;  // for CharsetKind::SingleByte and CharsetKind::Iconv
+    const char* iconvName;  // for CharsetKind::SingleByte
 };
 
 // The encoding a label names, matched without letter case and without the

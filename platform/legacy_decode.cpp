@@ -18,47 +18,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Reads one character at a time with iconv, each from a fresh state.
-class CharacterReader {
-public:
-    explicit CharacterReader(const char* charset) : cd_(iconv_open("UTF-32BE", charset)) {}
-    ~CharacterReader()
-    {
-        if (ok())
-            iconv_close(cd_);
-    }
-    CharacterReader(const CharacterReader&) = delete;
-    CharacterReader& operator=(const CharacterReader&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // The code point of bytes that make exactly one whole character, else 0.
-    // The final flush gives out a character that a converter holds back to
-    // see whether a combining mark follows (windows-1258 does).
-    char32_t read(const char* bytes, size_t size)
-    {
-        if (!ok())
-            return 0;
-        char in[4];
-        std::memcpy(in, bytes, size);
-        unsigned char out[16];
-        char* inPtr = in;
-        char* outPtr = reinterpret_cast<char*>(out);
-        size_t inLeft = size, outLeft = sizeof out;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
-            return 0;
-        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
-            return 0;
-        if (sizeof out - outLeft != 4)
-            return 0;
-        return char32_t(out[0]) << 24 | char32_t(out[1]) << 16 | char32_t(out[2]) << 8 | out[3];
-    }
-
-private:
-    iconv_t cd_;
-};
-
 // gb18030's two tables: the two-byte sequences by pointer (lead 81 to FE,
 // trail 40 to 7E and 80 to FE) and the four-byte sequences of the basic
 // plane by pointer; 0 where a sequence is no character.
@@ -96,7 +55,7 @@ const Gb18030Tables& gb18030Tables()
 {
     static const Gb18030Tables tables = [] {
         Gb18030Tables t;
-        CharacterReader reader("GB18030");
+        IconvCharacterReader reader("GB18030");
         for (int lead = 0x81; lead <= 0xFE; ++lead)
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 if (trail == 0x7F)
@@ -158,7 +117,7 @@ bool isWindowsCodePage(const char* iconvName)
 HighHalf highHalfOf(const char* iconvName)
 {
     HighHalf half;
-    CharacterReader reader(iconvName);
+    IconvCharacterReader reader(iconvName);
     for (int b = 0x80; b <= 0xFF; ++b) {
         const char byte = char(b);
         const char32_t c = reader.read(&byte, 1);
@@ -185,6 +144,39 @@ const HighHalf& highHalf(const char* iconvName)
 }
 
 }  // namespace
+
+IconvCharacterReader::IconvCharacterReader(const char* charset) : cd_(iconv_open("UTF-32BE", charset)) {}
+
+IconvCharacterReader::~IconvCharacterReader()
+{
+    if (ok())
+        iconv_close(cd_);
+}
+
+bool IconvCharacterReader::ok() const
+{
+    return cd_ != reinterpret_cast<iconv_t>(-1);
+}
+
+char32_t IconvCharacterReader::read(const char* bytes, size_t size)
+{
+    if (!ok() || size > 4)
+        return 0;
+    char in[4];
+    std::memcpy(in, bytes, size);
+    unsigned char out[16];
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t inLeft = size, outLeft = sizeof out;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
+        return 0;
+    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
+        return 0;
+    if (sizeof out - outLeft != 4)
+        return 0;
+    return char32_t(out[0]) << 24 | char32_t(out[1]) << 16 | char32_t(out[2]) << 8 | out[3];
+}
 
 QString decodeGb18030(QByteArrayView bytes)
 {

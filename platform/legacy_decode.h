@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <cstddef>
 
 namespace platform {
 
@@ -17,5 +18,26 @@ QString decodeGb18030(QByteArrayView bytes);
 // a byte the encoding leaves unused becomes U+FFFD. Where iconv has no such
 // converter, bytes 80 to FF all become U+FFFD.
 QString decodeSingleByte(QByteArrayView bytes, const char* iconvName);
+
+// Reads one character at a time with iconv, each from a fresh state; the
+// multi-byte decoders build their tables with it too.
+class IconvCharacterReader {
+public:
+    explicit IconvCharacterReader(const char* charset);
+    ~IconvCharacterReader();
+    IconvCharacterReader(const IconvCharacterReader&) = delete;
+    IconvCharacterReader& operator=(const IconvCharacterReader&) = delete;
+
+    bool ok() const;
+
+    // The code point of bytes (at most four) that make exactly one whole
+    // character, else 0. The final flush gives out a character that a
+    // converter holds back to see whether a combining mark follows
+    // (windows-1258 does).
+    char32_t read(const char* bytes, size_t size);
+
+private:
+    void* cd_;  // the iconv_t
+};
 
 }  // namespace platform

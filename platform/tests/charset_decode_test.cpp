@@ -107,3 +107,40 @@ TEST(CharsetDecode, SingleByteEncodingsByTheWebsIndexes)
         EXPECT_EQ(decodeCharset(f.bytes, f.label), f.text);
     }
 }
+
+TEST(CharsetDecode, MultiByteEncodingsByTheWebsIndexes)
+{
+    // Codes the system's converters read otherwise or not at all, and bytes
+    // that are no character: one U+FFFD for a lead and its trail byte, the
+    // trail byte read again when it is ASCII.
+    const QList<Fact> facts = {
+        // Big5: four codes give a letter and a mark, Hong Kong codes beyond
+        // the basic plane, duplicates of Big5 characters, A1 C3, A2 CC, A3 E1.
+        {"big5", "\x88\x62\x88\x64\x88\xA3\x88\xA5", codePoints({0xCA, 0x304, 0xCA, 0x30C, 0xEA, 0x304, 0xEA, 0x30C})},
+        {"big5-hkscs", "\x87\x45\x9F\xCB\xA1\xC3\xA2\xCC\xA3\xE1\xA4\x40",
+         codePoints({0x27267, 0x50ED, 0xFFE3, 0x5341, 0x20AC, 0x4E00})},
+        {"big5", "\x81" "A\x80\x87\x80x\xA4", codePoints({0xFFFD, 'A', 0xFFFD, 0xFFFD, 'x', 0xFFFD})},
+        // EUC-JP: the desktop's wave dash, the NEC row 13 and the IBM rows,
+        // half-width katakana, JIS X 0212 behind 8F.
+        {"euc-jp", "\xA1\xC1\xAD\xA1\xF9\xA1\x8E\xB1\x8F\xA2\xB7\x8F\xB0\xA1",
+         codePoints({0xFF5E, 0x2460, 0x7E8A, 0xFF71, 0xFF5E, 0x4E02})},
+        {"x-euc-jp", "\x8F\xA2" "A\xA1" "B\x8E\xE0\x8F", codePoints({0xFFFD, 'A', 0xFFFD, 'B', 0xFFFD, 0xFFFD})},
+        // Shift_JIS: 80 alone, 81 60 as U+FF5E, the user-defined area, the
+        // IBM extensions, row 13.
+        {"shift_jis", "\x80\x81\x60\xF0\x40\xFA\x40\x87\x40\xB1\x82\xA0",
+         codePoints({0x80, 0xFF5E, 0xE000, 0x2170, 0x2460, 0xFF71, 0x3042})},
+        {"sjis", "\xA0\xFD\x81 \x81", codePoints({0xFFFD, 0xFFFD, 0xFFFD, ' ', 0xFFFD})},
+        // ISO-2022-JP: JIS X 0208, Roman, katakana; an escape sequence right
+        // after another, an unknown one, and a pair cut off.
+        {"iso-2022-jp", "\x1B$B\x21\x41\x1B(J\x5C\x7E\x1B(I\x31\x1B(Bz", codePoints({0xFF5E, 0xA5, 0x203E, 0xFF71, 'z'})},
+        {"csiso2022jp", "a\x1B(B\x1B(Bb\x1B(Xc\x0E", codePoints({'a', 0xFFFD, 'b', 0xFFFD, '(', 'X', 'c', 0xFFFD})},
+        {"iso-2022-jp", "\x1B$B\x30\x21\x21\x1B(Ba\x1B$B\x21", codePoints({0x4E9C, 0xFFFD, 'a', 0xFFFD})},
+        // EUC-KR: the unified Hangul code's additions and the euro.
+        {"euc-kr", "\xB0\xA1\x81\x41\xA2\xE6\xA2\xE7", codePoints({0xAC00, 0xAC02, 0x20AC, 0xAE})},
+        {"korean", "\x81 \xFF\xC9\xA1\xB0", codePoints({0xFFFD, ' ', 0xFFFD, 0xFFFD, 0xFFFD})},
+    };
+    for (const Fact& f : facts) {
+        SCOPED_TRACE(f.label + (" " + f.bytes.toHex(' ')).toStdString());
+        EXPECT_EQ(decodeCharset(f.bytes, f.label), f.text);
+    }
+}

@@ -1,5 +1,6 @@
 #include "compdraw/converter_form.h"
 #include "compdraw/converter_program.h"
+#include "platform/error_text.h"
 #include "platform/testing/fit_check.h"
 #include "platform/testing/file_size_limit.h"
 #include "platform/testing/loopback_server.h"
@@ -129,6 +130,15 @@ TEST(ConverterWindow, FailuresKeepTheOldList)
     EXPECT_TRUE(testing_support::showsWhole(testing_support::textFitProblems(w.Label1, w.Label1->caption())));
     EXPECT_EQ(testing_support::fileBytes(dir.filePath("list.txt")), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"cubing.txt", "list.txt"}));
+
+    // Every reason the programs name shows whole in the status.
+    for (int error = 1; error < 200; ++error) {
+        const QString reason = platform::systemErrorText(error);
+        if (!reason.startsWith(u8("系统错误（"))) {
+            EXPECT_TRUE(testing_support::showsWhole(
+                testing_support::textFitProblems(w.Label1, u8("写入list.txt失败：") + reason + u8(" 00:00:00"))));
+        }
+    }
 }
 
 TEST(ConverterWindow, NamesAsTheDesktopWritesThem)

@@ -1,5 +1,6 @@
 #include "platform/earlier_copy.h"
 
+#include "platform/error_text.h"
 #include "platform/file_lock.h"
 #include "platform/file_reader.h"
 #include "platform/save_parts.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
@@ -29,7 +29,7 @@ const QByteArray kSuffix = ".earlier~";
 
 [[noreturn]] void cannotRestore(const QByteArray& name, int error)
 {
-    cannotRestore(name, QString::fromLocal8Bit(std::strerror(error)));
+    cannotRestore(name, systemErrorText(error));
 }
 
 // Whether the folder's entry is still the open file.

@@ -1,12 +1,12 @@
 #include "platform/file_reader.h"
 
 #include "platform/earlier_copy.h"
+#include "platform/error_text.h"
 #include "platform/file_lock.h"
 #include "platform/text_file.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ namespace platform {
 
 void failWithError(int error)
 {
-    throw TextFileError(QString::fromLocal8Bit(std::strerror(error)).toStdString());
+    throw TextFileError(systemErrorText(error).toStdString(), error);
 }
 
 namespace {

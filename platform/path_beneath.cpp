@@ -1,11 +1,11 @@
 #include "platform/path_beneath.h"
 
+#include "platform/error_text.h"
 #include "platform/file_reader.h"
 
 #include <QString>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +20,7 @@ constexpr int kMaxLinks = 40;  // as the kernel follows them
 
 [[noreturn]] void outside()
 {
-    throw OutsideFolderError(QString::fromLocal8Bit(std::strerror(EXDEV)).toStdString());
+    throw OutsideFolderError(systemErrorText(EXDEV).toStdString(), EXDEV);
 }
 
 UniqueFd openFolder(int at, const char* name)

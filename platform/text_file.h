@@ -9,14 +9,21 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 
 // A text file that cannot be read, written or encoded. what() is UTF-8: for
-// a failed read or write, the system's description of the error.
+// a failed read or write, the reason in Chinese (see systemErrorText), and
+// error() the system's error number; 0 where no system call failed.
 class TextFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    TextFileError(const std::string& what, int error) : std::runtime_error(what), error_(error) {}
+    int error() const noexcept { return error_; }
+
+private:
+    int error_ = 0;
 };
 
 // GBK bytes of a text; throws TextFileError naming the first character that

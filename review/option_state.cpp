@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 
 namespace review {
@@ -51,7 +50,7 @@ platform::EntryBeneath optionStateEntry(const QString& folder, const QString& cu
     } catch (const platform::OutsideFolderError&) {
         fail("路径/文件访问错误");
     } catch (const platform::TextFileError& e) {
-        if (std::strcmp(e.what(), std::strerror(ENOENT)) == 0 || std::strcmp(e.what(), std::strerror(ENOTDIR)) == 0)
+        if (e.error() == ENOENT || e.error() == ENOTDIR)
             fail(missing);
         throw OptionStateError(e.what());
     }
@@ -107,7 +106,7 @@ OptionStateRead readOptionState(const QString& folder, const QString& cubeName, 
             lines = platform::splitLines(platform::decodeAnsi(platform::readRegularFile(
                 entry.folder.get(), entry.name, platform::kTextReadCap, O_NOFOLLOW)));
         } catch (const platform::TextFileError& e) {
-            if (std::strcmp(e.what(), std::strerror(ENOENT)) == 0)
+            if (e.error() == ENOENT)
                 fail("文件未找到");
             throw OptionStateError(e.what());
         }

@@ -1,5 +1,7 @@
 #include "compdraw/converter_form.h"
 #include "compdraw/converter_program.h"
+#include "platform/error_text.h"
+#include "platform/testing/fit_check.h"
 #include "platform/testing/file_size_limit.h"
 #include "platform/testing/loopback_server.h"
 #include "platform/testing/program_run.h"
@@ -14,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,7 +110,8 @@ TEST(ConverterWindow, FailuresKeepTheOldList)
     EXPECT_EQ(testing_support::fileBytes(dir.filePath("list.txt")), old);
 
     // The disk fills part-way, or the last step of the save fails: the old
-    // list stays, the status names the system's reason, no IDs are listed.
+    // list stays, the status names the reason in Chinese and shows whole, no
+    // IDs are listed.
     QString names;
     for (int i = 0; i < 2000; ++i)
         names += row(u8("选手") + QString::number(i), u8("男"), QStringLiteral("2009ABCD01"));
@@ -118,16 +120,25 @@ TEST(ConverterWindow, FailuresKeepTheOldList)
         testing_support::FileSizeLimit limit(4096);
         QTest::mouseClick(w.Command1, Qt::LeftButton);
     }
-    EXPECT_TRUE(isStatus(w.Label1->caption(), u8("写入list.txt失败：") + QString::fromLocal8Bit(std::strerror(EFBIG))))
-        << w.Label1->caption().toStdString();
+    EXPECT_TRUE(isStatus(w.Label1->caption(), u8("写入list.txt失败：文件太大"))) << w.Label1->caption().toStdString();
+    EXPECT_TRUE(testing_support::showsWhole(testing_support::textFitProblems(w.Label1, w.Label1->caption())));
     EXPECT_EQ(testing_support::fileBytes(dir.filePath("list.txt")), old);
     EXPECT_EQ(w.List1->listCount(), 0);
     platform::failNextCommitForTesting(ENOSPC);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
-    EXPECT_TRUE(isStatus(w.Label1->caption(), u8("写入list.txt失败：") + QString::fromLocal8Bit(std::strerror(ENOSPC))))
-        << w.Label1->caption().toStdString();
+    EXPECT_TRUE(isStatus(w.Label1->caption(), u8("写入list.txt失败：磁盘空间不足"))) << w.Label1->caption().toStdString();
+    EXPECT_TRUE(testing_support::showsWhole(testing_support::textFitProblems(w.Label1, w.Label1->caption())));
     EXPECT_EQ(testing_support::fileBytes(dir.filePath("list.txt")), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"cubing.txt", "list.txt"}));
+
+    // Every reason the programs name shows whole in the status.
+    for (int error = 1; error < 200; ++error) {
+        const QString reason = platform::systemErrorText(error);
+        if (!reason.startsWith(u8("系统错误（"))) {
+            EXPECT_TRUE(testing_support::showsWhole(
+                testing_support::textFitProblems(w.Label1, u8("写入list.txt失败：") + reason + u8(" 00:00:00"))));
+        }
+    }
 }
 
 TEST(ConverterWindow, NamesAsTheDesktopWritesThem)

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
-#include <cstring>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace mosaic;
@@ -152,8 +152,8 @@ TEST(PatternText, RefusalsWriteNothing)
     lost.Command1->click();
     ASSERT_EQ(messages.titles, QStringList(2, u8("错误")));
     EXPECT_TRUE(messages.texts[0].startsWith(u8("无法保存文件")));
-    EXPECT_TRUE(messages.texts[0].endsWith(".txt\n" + QString::fromLocal8Bit(std::strerror(ENOENT))));
-    EXPECT_TRUE(messages.texts[1].endsWith(".bmp\n" + QString::fromLocal8Bit(std::strerror(ENOENT))));
+    EXPECT_TRUE(messages.texts[0].endsWith(u8(".txt\n找不到文件或文件夹"))) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[1].endsWith(u8(".bmp\n找不到文件或文件夹"))) << messages.texts[1].toStdString();
 }
 
 TEST(PatternOutput, SavesOnAFullDiskKeepTheEarlierFilesAndSayWhy)
@@ -173,7 +173,7 @@ TEST(PatternOutput, SavesOnAFullDiskKeepTheEarlierFilesAndSayWhy)
         testing_support::writeBytes(f.dir.filePath(name), "earlier " + name.toUtf8());
 
     MessageRecorder messages;
-    for (const int error : {EFBIG, ENOSPC}) {
+    for (const auto& [error, reason] : {std::pair{EFBIG, u8("文件太大")}, std::pair{ENOSPC, u8("磁盘空间不足")}}) {
         messages.texts.clear();
         messages.titles.clear();
         if (error == EFBIG) {
@@ -188,7 +188,6 @@ TEST(PatternOutput, SavesOnAFullDiskKeepTheEarlierFilesAndSayWhy)
             platform::failNextCommitForTesting(error);
             w.Command6->click();
         }
-        const QString reason = QString::fromLocal8Bit(std::strerror(error));
         EXPECT_EQ(messages.titles, QStringList(2, u8("错误")));
         ASSERT_EQ(messages.texts.size(), 2);
         EXPECT_TRUE(messages.texts[0].startsWith(u8("无法保存文件")));

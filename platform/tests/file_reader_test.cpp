@@ -1,5 +1,6 @@
 // Reading what a shared folder can hold: FIFOs, devices and links to them are
 // refused at once, and no file is read past its cap.
+#include "platform/error_text.h"
 #include "platform/file_reader.h"
 #include "platform/picture_box.h"
 #include "platform/picture_loader.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +29,12 @@ std::string readFailure(const QString& path)
     return "read";
 }
 
+// The reason a failure with this system error number gives.
+std::string reasonFor(int error)
+{
+    return systemErrorText(error).toStdString();
+}
+
 }  // namespace
 
 TEST(FileReader, FifosDevicesAndFoldersAreRefusedAtOnce)
@@ -38,15 +44,15 @@ TEST(FileReader, FifosDevicesAndFoldersAreRefusedAtOnce)
     ASSERT_TRUE(makeLink("/dev/zero", dir.filePath("zero.jpg")));
     ASSERT_TRUE(makeLink("fifo", dir.filePath("fifo.jpg")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
-    const std::string notRegular = std::strerror(EPERM);
+    const std::string notRegular = reasonFor(EPERM);
     for (const char* name : {"fifo", "fifo.jpg", "zero.jpg"}) {
         EXPECT_EQ(readFailure(dir.filePath(name)), notRegular) << name;
         EXPECT_TRUE(LoadPicture(dir.filePath(name)).isNull()) << name;
         PictureBox box;
         EXPECT_EQ(box.loadPicture(dir.filePath(name)), PictureLoad::NotAPicture) << name;
     }
-    EXPECT_EQ(readFailure(dir.filePath("folder.jpg")), std::strerror(EISDIR));
-    EXPECT_EQ(readFailure(dir.filePath("none")), std::strerror(ENOENT));
+    EXPECT_EQ(readFailure(dir.filePath("folder.jpg")), reasonFor(EISDIR));
+    EXPECT_EQ(readFailure(dir.filePath("none")), reasonFor(ENOENT));
 
     // A picture still loads through the same reader.
     testing_support::writeBytes(dir.filePath("p.png"),
@@ -63,7 +69,7 @@ TEST(FileReader, TextPastItsCapIsRefused)
     const QString path = dir.filePath("cubing.txt");
     testing_support::writeBytes(path, "x");
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kTextReadCap + 1), 0);  // sparse: no disk used
-    EXPECT_EQ(readFailure(path), std::strerror(EFBIG));
+    EXPECT_EQ(readFailure(path), reasonFor(EFBIG));
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kTextReadCap), 0);
     EXPECT_EQ(readFileBytes(path).size(), kTextReadCap);
 }

@@ -1,5 +1,6 @@
 // The atomic writer against what users bring: links, devices, read-only
 // files, long names, a program killed mid-save, two saves at once.
+#include "platform/error_text.h"
 #include "platform/file_lock.h"
 #include "platform/file_reader.h"
 #include "platform/testing/as_nobody.h"
@@ -61,6 +62,12 @@ std::string reasonOf(const std::function<void()>& write)
     return "no failure";
 }
 
+// The reason a failure with this system error number gives.
+std::string reasonFor(int error)
+{
+    return systemErrorText(error).toStdString();
+}
+
 // While it lives, the writer uses a named temporary file, as on a file
 // system without unnamed ones.
 struct NamedTemporary {
@@ -81,19 +88,19 @@ TEST(SafeSave, FailedWritesLeaveTheEarlierFileAsItWas)
     // The disk fills after 4 KB of a 16 KB file.
     {
         testing_support::FileSizeLimit limit(4096);
-        EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, QByteArray(16000, 'n')); }), std::strerror(EFBIG));
+        EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, QByteArray(16000, 'n')); }), reasonFor(EFBIG));
     }
     EXPECT_EQ(fileBytes(path), earlier);
     // A file that fits in one write, failing at the very end.
     failNextCommitForTesting(ENOSPC);
-    EXPECT_EQ(reasonOf([&] { writeAnsiLines(path, {"x"}); }), std::strerror(ENOSPC));
+    EXPECT_EQ(reasonOf([&] { writeAnsiLines(path, {"x"}); }), reasonFor(ENOSPC));
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(entriesOf(dir), QStringList{"a.txt"});  // no temporary file left
 
     // A name taken by a folder: the folder stays.
     QDir(dir.path()).mkdir("b.txt");
-    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("b.txt"), "x"); }), std::strerror(EISDIR));
-    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("none/c.txt"), "x"); }), std::strerror(ENOENT));
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("b.txt"), "x"); }), reasonFor(EISDIR));
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("none/c.txt"), "x"); }), reasonFor(ENOENT));
     EXPECT_EQ(entriesOf(dir), (QStringList{"a.txt", "b.txt"}));
 
     // A good write replaces the file and keeps its permissions.
@@ -137,7 +144,7 @@ TEST(SafeSave, DevicesFifosSocketsAndFoldersAreRefusedAndLeftAlone)
     } refused[] = {{"z.txt", EPERM}, {"zz.txt", EPERM}, {"dev", EPERM}, {"fifo", EPERM},
                    {"sock", EPERM},  {"folder", EISDIR}, {"f.txt", EISDIR}};
     for (const auto& r : refused) {
-        EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath(r.name), "x"); }), std::strerror(r.error)) << r.name;
+        EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath(r.name), "x"); }), reasonFor(r.error)) << r.name;
     }
     EXPECT_EQ(kindOf(dir.filePath("dev")), deviceKind);
     EXPECT_EQ(kindOf(dir.filePath("fifo")), mode_t(S_IFIFO));
@@ -177,10 +184,10 @@ TEST(SafeSave, EveryLinkOfAChainStaysALink)
     EXPECT_EQ(linkText(dir.filePath("d.txt")), "made.txt");
     // A dangling link into a missing folder, and a loop: refused, nothing made.
     ASSERT_TRUE(makeLink("none/n.txt", dir.filePath("e.txt")));
-    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("e.txt"), "x"); }), std::strerror(ENOENT));
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("e.txt"), "x"); }), reasonFor(ENOENT));
     ASSERT_TRUE(makeLink("loop2.txt", dir.filePath("loop1.txt")));
     ASSERT_TRUE(makeLink("loop1.txt", dir.filePath("loop2.txt")));
-    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("loop1.txt"), "x"); }), std::strerror(ELOOP));
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("loop1.txt"), "x"); }), reasonFor(ELOOP));
     EXPECT_EQ(entriesOf(dir), (QStringList{"abs.txt", "chain.txt", "d.txt", "e.txt", "file.txt", "loop1.txt",
                                            "loop2.txt", "made.txt", "sub", "x.txt"}));
     EXPECT_EQ(kindOf(dir.filePath("loop1.txt")), mode_t(S_IFLNK));
@@ -194,7 +201,7 @@ TEST(SafeSave, EveryLinkOfAChainStaysALink)
     }
     writeFileAtomic(dir.filePath("l40"), "forty");
     EXPECT_EQ(fileBytes(file), "forty");
-    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("l41"), "x"); }), std::strerror(ELOOP));
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("l41"), "x"); }), reasonFor(ELOOP));
     EXPECT_EQ(fileBytes(file), "forty");
 }
 
@@ -217,7 +224,7 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
     ::chmod(QFile::encodeName(base + "/ro.txt").constData(), 0444);
     ::chmod(QFile::encodeName(base + "/ro").constData(), 0555);
 
-    const std::string denied = std::strerror(EACCES);
+    const std::string denied = reasonFor(EACCES);
     const int code = testing_support::exitCodeAsNobody([&] {
         if (reasonOf([&] { writeFileAtomic(base + "/ro.txt", "new"); }) != denied)
             return 1;
@@ -262,7 +269,7 @@ TEST(SafeSave, BothKindsOfTemporaryFileTakeEveryLegalNameAndLeaveNothing)
             EXPECT_EQ(readAnsiLines(dir.filePath(name)), QStringList{"again"});
         }
         EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath(QString(252, u'c') + ".txt"), "x"); }),
-                  std::strerror(ENAMETOOLONG));
+                  reasonFor(ENAMETOOLONG));
 
         // A new file gets 0666 less the umask; a replaced one keeps its mode.
         const mode_t savedMask = ::umask(027);
@@ -277,7 +284,7 @@ TEST(SafeSave, BothKindsOfTemporaryFileTakeEveryLegalNameAndLeaveNothing)
         EXPECT_EQ(fileBytes(dir.filePath("new.txt")), "y");
 
         failNextCommitForTesting(ENOSPC);
-        EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("new.txt"), "z"); }), std::strerror(ENOSPC));
+        EXPECT_EQ(reasonOf([&] { writeFileAtomic(dir.filePath("new.txt"), "z"); }), reasonFor(ENOSPC));
         EXPECT_EQ(fileBytes(dir.filePath("new.txt")), "y");
         QStringList expected = names;
         expected << "new.txt" << "new2.txt";
@@ -488,7 +495,7 @@ TEST(SafeSave, SavesThatCannotReplaceWriteIntoTheFileAndKeepIt)
     const QByteArray before = fileBytes(path);
     {
         testing_support::FileSizeLimit limit(4096);
-        EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, QByteArray(10000, 'x')); }), std::strerror(EFBIG));
+        EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, QByteArray(10000, 'x')); }), reasonFor(EFBIG));
     }
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(fileBytes(dir.filePath("other.txt")), before);
@@ -768,7 +775,7 @@ TEST(SafeSave, ABusyFileOrACopyThatCannotGoBackEndsTheReadWithTheReason)
         const int code = testing_support::exitCodeAsNobody([&] {
             const std::string reason = reasonOf([&] { readFileBytes(path); });
             return reason.find("list.txt.earlier~") != std::string::npos &&
-                           reason.find(std::strerror(EACCES)) != std::string::npos
+                           reason.find(reasonFor(EACCES)) != std::string::npos
                        ? 0
                        : 1;
         });

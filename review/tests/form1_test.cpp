@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -218,12 +217,12 @@ TEST(ReviewForm, SaveOnAFullDiskKeepsTheFileAndSaysWhy)
         testing_support::FileSizeLimit limit(4096);
         f.click(w.Command2[0]);
     }
-    EXPECT_TRUE(matchesCaption(w.windowTitle(), (" 保存失败：" + std::string(std::strerror(EFBIG))).c_str()))
+    EXPECT_TRUE(matchesCaption(w.windowTitle(), " 保存失败：文件太大"))
         << w.windowTitle().toStdString();
     EXPECT_EQ(testing_support::fileBytes(w.programFolder + "/X.txt"), before);
     platform::failNextCommitForTesting(ENOSPC);
     f.click(w.Command2[0]);
-    EXPECT_TRUE(matchesCaption(w.windowTitle(), (" 保存失败：" + std::string(std::strerror(ENOSPC))).c_str()))
+    EXPECT_TRUE(matchesCaption(w.windowTitle(), " 保存失败：磁盘空间不足"))
         << w.windowTitle().toStdString();
     EXPECT_EQ(testing_support::fileBytes(w.programFolder + "/X.txt"), before);
 }
@@ -270,7 +269,7 @@ TEST(ReviewForm, SavesThroughLinksSayWhyTheyAreRefused)
     ASSERT_TRUE(testing_support::makeLink("dev", w.programFolder + "/z.txt"));
     w.Text1[0]->setText("z");
     f.click(w.Command2[0]);
-    EXPECT_TRUE(matchesCaption(w.windowTitle(), (" 保存失败：" + std::string(std::strerror(EPERM))).c_str()))
+    EXPECT_TRUE(matchesCaption(w.windowTitle(), " 保存失败：不允许此操作"))
         << w.windowTitle().toStdString();
     EXPECT_EQ(testing_support::kindOf(w.programFolder + "/z.txt"), mode_t(S_IFLNK));
 

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <sys/stat.h>
@@ -222,7 +221,7 @@ TEST(OptionState, SavesThatFailKeepTheEarlierFileAndNameTheReason)
         saveOptionState(dir.path(), "c", v);
         ADD_FAILURE() << "saved past the file-size limit";
     } catch (const OptionStateError& e) {
-        EXPECT_EQ(std::string(e.what()), std::strerror(EFBIG));
+        EXPECT_EQ(std::string(e.what()), "文件太大");
     }
     EXPECT_EQ(fileBytes(dir.filePath("c.txt")), before);
     platform::failNextCommitForTesting(ENOSPC);
@@ -290,7 +289,7 @@ TEST(OptionState, LinksLeadingOutOfTheFolderAreRefusedAndLinksInsideWork)
         saveOptionState(folder, u8("loop"), v);
         ADD_FAILURE() << "saved through a loop";
     } catch (const OptionStateError& e) {
-        EXPECT_EQ(std::string(e.what()), std::strerror(ELOOP));
+        EXPECT_EQ(std::string(e.what()), "链接层数过多");
     }
     // A file where a folder should be: no such path.
     try {
@@ -312,7 +311,7 @@ TEST(OptionState, DevicesChainsAndLongNamesThroughTheSave)
         saveOptionState(dir.path(), "z", v);
         ADD_FAILURE() << "saved over a device";
     } catch (const OptionStateError& e) {
-        EXPECT_EQ(std::string(e.what()), std::strerror(EPERM));
+        EXPECT_EQ(std::string(e.what()), "不允许此操作");
     }
     EXPECT_EQ(kindOf(dir.filePath("dev")), deviceKind);
     EXPECT_EQ(kindOf(dir.filePath("z.txt")), mode_t(S_IFLNK));
@@ -357,7 +356,7 @@ TEST(OptionState, ReadOnlyFileIsNotReplaced)
         try {
             saveOptionState(folder, "ro", changed);
         } catch (const OptionStateError& e) {
-            return std::string(e.what()) == std::strerror(EACCES) ? 0 : 2;
+            return std::string(e.what()) == "拒绝访问" ? 0 : 2;
         }
         return 1;
     });
@@ -448,7 +447,7 @@ TEST(OptionState, SpecialFilesAreRefusedOnRead)
         EXPECT_EQ(read.optionsRead, 0) << name;
         EXPECT_FALSE(read.error.isEmpty()) << name;
     }
-    EXPECT_EQ(readOptionState(dir.path(), u8("fifo"), defaultOptions()).error, QString::fromLocal8Bit(std::strerror(EPERM)));
+    EXPECT_EQ(readOptionState(dir.path(), u8("fifo"), defaultOptions()).error, u8("不允许此操作"));
 }
 
 // A thread swaps the target file, and a sub-folder on its way, between a real

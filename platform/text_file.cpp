@@ -35,7 +35,7 @@ QByteArray convert(const char* to, const char* from, const char* data, size_t si
 {
     const iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        throw TextFileError(std::string(from) + " to " + to + " conversion is not available");
+        throw TextFileError(QStringLiteral("系统缺少%1到%2的编码转换").arg(QString::fromLatin1(from), QString::fromLatin1(to)).toStdString());
     struct Closer {
         iconv_t cd;
         ~Closer() { iconv_close(cd); }

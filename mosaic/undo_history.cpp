@@ -12,7 +12,7 @@
 namespace mosaic {
 
 UndoHistory::UndoHistory(int count)
-    : slots_(size_t(std::max(count, 1))), budget_(historyMemoryBudget()), storeFolders_(defaultStoreFolders())
+    : slots_(size_t(std::max(count, 1))), budget_(historyMemoryBudget()), limit_(historyMemoryLimit()), storeFolders_(defaultStoreFolders())
 {
 }
 
@@ -105,7 +105,7 @@ bool UndoHistory::restoreNewest()
     if (const std::shared_ptr<StoredPicture> stored = slots_[size_t(undoIndex)].stored) {
         QImage buffer = takeBuffer(stored->size());
         if (buffer.isNull() && stored->heldBytes() == 0)
-            buffer = freshBuffer(stored->size());  // may drop the oldest steps
+            keepMemoryFor(stored->bytes());
         base = stored->load(std::move(buffer));
         if (base.isNull())
             return false;
@@ -242,8 +242,8 @@ QImage UndoHistory::spareImage(const QSize& size)
     // it first waits for the writing, whose buffer it then takes.
     catchUp();
     QImage found = takeBuffer(size);
-    if (found.isNull() && snapshotBytes() > budget_)
-        found = freshBuffer(size);
+    if (found.isNull())
+        keepMemoryFor(qint64(size.width()) * size.height() * qint64(sizeof(QRgb)));
     return found;
 }
 
@@ -452,25 +452,21 @@ void UndoHistory::unstore(const std::shared_ptr<StoredPicture>& picture)
     }
 }
 
-QImage UndoHistory::freshBuffer(const QSize& size)
+void UndoHistory::keepMemoryFor(qint64 bytes)
 {
-    for (;;) {
-        QImage fresh = platform::newPictureImage(size);
-        if (!fresh.isNull() || undoIndex == 0 || snapshotBytes() <= budget_)
-            return fresh;
-        QImage dropped = dropOldest();
-        if (dropped.size() == size && dropped.format() == QImage::Format_RGB32 && dropped.isDetached())
-            return dropped;
-    }
+    // Room for the effects' threads and scratch and the window's own needs.
+    constexpr qint64 kMargin = qint64{256} << 20;
+    while (undoIndex > 0 && snapshotBytes() > budget_ &&
+           (snapshotBytes() > limit_ || !memoryAvailable(bytes + bytes / 2 + kMargin)))
+        dropOldest();
 }
 
-QImage UndoHistory::dropOldest()
+void UndoHistory::dropOldest()
 {
-    Slot oldest = std::exchange(slots_[0], Slot{});
+    slots_[0] = Slot{};  // its picture goes back to the system here and now
     std::rotate(slots_.begin(), slots_.begin() + 1, slots_.end());
     --undoIndex;
     markNewest();
-    return std::move(oldest.base);
 }
 
 }  // namespace mosaic

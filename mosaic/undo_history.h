@@ -168,13 +168,12 @@ private:
     void takeStored(bool wait);
     // Puts a picture that could not be written back into its slot.
     void unstore(const std::shared_ptr<StoredPicture>& picture);
-    // Fresh memory for a picture of that size; when there is none while the
-    // history holds pictures beyond its budget, the oldest steps go until
-    // there is (a dropped picture of that size is taken as it is). Null when
-    // memory runs out all the same.
-    QImage freshBuffer(const QSize& size);
-    // Drops slot 0 and hands out its picture when it was in memory.
-    QImage dropOldest();
+    // While the history holds pictures that no folder took beyond its
+    // budget: drops the oldest steps (never the newest snapshot) while it
+    // holds more than its memory limit, or while that many bytes and a
+    // margin for the rest of the step cannot be had.
+    void keepMemoryFor(qint64 bytes);
+    void dropOldest();
 
     platform::WatchedPicture* picture_ = nullptr;
     std::vector<Slot> slots_;
@@ -183,6 +182,7 @@ private:
     Storing storing_;
     std::future<void> discarding_;  // a buffer being given back
     qint64 budget_;
+    qint64 limit_;  // see historyMemoryLimit()
     QStringList storeFolders_;
     QObject idle_;  // runs the preparation once the window is idle
     bool preparing_ = false;

@@ -154,10 +154,12 @@ TEST(UndoHistory, HundredClicksOnAPhotoWhoseSnapshotsDoNotFitInMemory)
     // Written out; and with nowhere to write them, kept in memory until it
     // runs out, when the oldest steps go.
     for (const bool nowhere : {false, true}) {
+        const int clicks = nowhere ? 60 : UndoHistory::kSlots;
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            // 2 GB more than the process uses now: 100 snapshots need 4.8 GB.
+            // 2 GB more than the process uses now: 100 snapshots need 4.8 GB,
+            // 60 kept in memory 2.9 GB.
             if (!testing_support::limitAddressSpace(rlim_t{2} << 30))
                 _exit(10);
             w.undoHistory.setMemoryBudget(historyMemoryBudget());
@@ -165,7 +167,7 @@ TEST(UndoHistory, HundredClicksOnAPhotoWhoseSnapshotsDoNotFitInMemory)
                 w.undoHistory.setStoreFolders({dir.filePath("missing")});
             testing_support::MessageRecorder boxes;
             std::vector<size_t> before;
-            for (int n = 0; n < UndoHistory::kSlots; ++n) {
+            for (int n = 0; n < clicks; ++n) {
                 before.push_back(pixelHash(w.Picture1->image()));
                 w.Command5_Click(n % kEffects);
                 QCoreApplication::processEvents();
@@ -179,10 +181,12 @@ TEST(UndoHistory, HundredClicksOnAPhotoWhoseSnapshotsDoNotFitInMemory)
                     _exit(2);
                 }
             }
-            if (nowhere ? w.undoHistory.undoIndex < 20 : w.undoHistory.storedBytes() < 50 * picture)
-                _exit(3);
             const int kept = w.undoHistory.undoIndex;
-            for (int n = UndoHistory::kSlots - 1; n >= UndoHistory::kSlots - 1 - kept; --n) {
+            if (nowhere ? kept < 15 || kept >= clicks : w.undoHistory.storedBytes() < 50 * picture) {
+                std::fprintf(stderr, "%d steps kept, %lld bytes written\n", kept, w.undoHistory.storedBytes());
+                _exit(3);
+            }
+            for (int n = clicks - 1; n >= clicks - 1 - kept; --n) {
                 w.Command4[n % 2]->click();
                 if (pixelHash(w.Picture1->image()) != before[size_t(n)] || !boxes.texts.isEmpty()) {
                     std::fprintf(stderr, "undo to %d differs\n", n);
@@ -193,7 +197,7 @@ TEST(UndoHistory, HundredClicksOnAPhotoWhoseSnapshotsDoNotFitInMemory)
         }
         int status = 0;
         ASSERT_TRUE(testing_support::waitForChild(child, status)) << "the clicks did not end";
-        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WIFEXITED(status)) << nowhere << " signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << nowhere;
     }
 }

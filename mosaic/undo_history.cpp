@@ -229,6 +229,7 @@ void UndoHistory::replaced(QImage& old)
         catchUp();
         s.base = std::exchange(old, QImage());
         keepWithinBudget();
+        keepMemoryFor(picture_->image().sizeInBytes());  // for the next step
         prepareLater();
         return;
     }
@@ -314,8 +315,10 @@ void UndoHistory::prepareLater()
 void UndoHistory::prepareSpare()
 {
     // A history of one slot gets the buffer back at every push; a picture
-    // being written gives its buffer up when it is done.
-    if (!picture_ || slotCount() < 2 || coming_.image.valid() || !spare_.isNull() || storing_.buffer.valid())
+    // being written gives its buffer up when it is done; beyond the budget
+    // no reserve is kept.
+    if (!picture_ || slotCount() < 2 || coming_.image.valid() || !spare_.isNull() || storing_.buffer.valid() ||
+        snapshotBytes() > budget_)
         return;
     const QSize size = picture_->image().size();
     const qint64 bytes = qint64(size.width()) * size.height() * qint64(sizeof(QRgb));

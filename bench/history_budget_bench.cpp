@@ -90,10 +90,12 @@ int main(int argc, char** argv)
     for (int effect : {mosaic::kSmooth, mosaic::kEmboss}) {
         const std::string name = effect == mosaic::kSmooth ? "smooth" : "effects";
         // Within the budget: a few clicks, each picture kept in memory.
-        benchmark::RegisterBenchmark((name + "_within_budget").c_str(), [effect](benchmark::State& s) { clicks(s, effect); })
+        const auto run = [effect](benchmark::State& s) { clicks(s, effect); };
+        benchmark::RegisterBenchmark((name + "_within_budget").c_str(), run)
             ->Args({kWidth, kHeight, 0})->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark((name + "_beyond_budget").c_str(), [effect](benchmark::State& s) { clicks(s, effect); })
-            ->Args({kWidth, kHeight, kBudgetPictures})->Iterations(kClicks)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((name + "_beyond_budget").c_str(), run)
+            ->Args({kWidth, kHeight, kBudgetPictures})->Iterations(kClicks)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(

@@ -12,7 +12,10 @@
 namespace mosaic {
 
 UndoHistory::UndoHistory(int count)
-    : slots_(size_t(std::max(count, 1))), budget_(historyMemoryBudget()), limit_(historyMemoryLimit()), storeFolders_(defaultStoreFolders())
+    : slots_(size_t(std::max(count, 1))),
+      budget_(historyMemoryBudget()),
+      limit_(historyMemoryLimit()),
+      storeFolders_(defaultStoreFolders())
 {
 }
 

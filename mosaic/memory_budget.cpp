@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <limits>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -64,6 +65,22 @@ qint64 usableMemory()
 qint64 historyMemoryBudget()
 {
     return usableMemory() / 4;
+}
+
+qint64 historyMemoryLimit()
+{
+    return usableMemory() / 4 * 3;
+}
+
+bool memoryAvailable(qint64 bytes)
+{
+    if (bytes <= 0)
+        return true;
+    void* probe = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    ::munmap(probe, size_t(bytes));
+    return true;
 }
 
 }  // namespace mosaic

@@ -15,4 +15,12 @@ qint64 usableMemory();
 // copy, an effect's result, the preview and the system.
 qint64 historyMemoryBudget();
 
+// Bytes of pictures that no folder takes the undo history may keep in
+// memory beyond its budget: three quarters of what the program may use.
+qint64 historyMemoryLimit();
+
+// Whether that many bytes of memory could be had now (address space and the
+// system's commit), found without touching them.
+bool memoryAvailable(qint64 bytes);
+
 }  // namespace mosaic

@@ -2,7 +2,10 @@
 
 #include "platform/picture_buffer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +29,46 @@ int unnamedFile(const QString& folder)
     return fd;
 }
 
+// Writes the bytes into an unnamed file in the folder; -1 when the folder
+// cannot take them all (missing, not writable, full).
+int writtenFile(const QString& folder, const char* bits, qint64 bytes)
+{
+    const int fd = unnamedFile(folder);
+    if (fd < 0)
+        return -1;
+    // Room for the whole picture first, so that a full disk fails at once
+    // rather than after most of the picture was written.
+    bool ok = ::fallocate(fd, 0, 0, off_t(bytes)) == 0 || errno == EOPNOTSUPP || errno == EINTR;
+    for (qint64 done = 0; ok && done < bytes;) {
+        const ssize_t n = ::pwrite(fd, bits + done, size_t(bytes - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n;
+    }
+    if (!ok) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+QStringList defaultStoreFolders()
+{
+    QStringList folders;
+    const QString tmpDir = QFile::decodeName(qgetenv("TMPDIR"));
+    for (const QString& folder : {QDir::tempPath(), tmpDir, QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)}) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QString path = QFileInfo(folder).canonicalFilePath();
+        if (!folders.contains(path))
+            folders.push_back(path);
+    }
+    return folders;
+}
 
 StoredPicture::StoredPicture(QImage picture) : size_(picture.size()), picture_(std::move(picture))
 {
@@ -38,23 +80,18 @@ StoredPicture::~StoredPicture()
         ::close(file_);
 }
 
-QImage StoredPicture::write(const QString& folder)
+QImage StoredPicture::write(const QStringList& folders)
 {
     QImage picture = held();
-    const int fd = unnamedFile(folder);
-    bool ok = fd >= 0 && picture.bytesPerLine() == size_.width() * qsizetype(sizeof(QRgb));
-    const char* bits = reinterpret_cast<const char*>(picture.constBits());
-    for (qint64 done = 0; ok && done < bytes();) {
-        const ssize_t n = ::pwrite(fd, bits + done, size_t(bytes() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n;
+    int fd = -1;
+    if (picture.bytesPerLine() == size_.width() * qsizetype(sizeof(QRgb))) {
+        const char* bits = reinterpret_cast<const char*>(picture.constBits());
+        for (const QString& folder : folders)
+            if ((fd = writtenFile(folder, bits, bytes())) >= 0)
+                break;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ok) {
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0) {
         state_.store(State::Failed, std::memory_order_release);
         return QImage();
     }

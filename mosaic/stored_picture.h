@@ -4,10 +4,16 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <mutex>
 
 namespace mosaic {
+
+// The folders an unnamed file may go to, in the order they are tried: the
+// system's temporary folder, TMPDIR, /tmp, /var/tmp and the user's cache
+// folder (those that exist, each once).
+QStringList defaultStoreFolders();
 
 class StoredPicture {
 public:
@@ -20,9 +26,10 @@ public:
     StoredPicture& operator=(const StoredPicture&) = delete;
 
     // On a worker thread: writes the pixels into an unnamed file in the
-    // folder. Once written the picture's buffer is given up and returned,
-    // for reuse; on failure the picture stays held and a null one returned.
-    QImage write(const QString& folder);
+    // first of the folders that takes it whole. Once written the picture's
+    // buffer is given up and returned, for reuse; when no folder takes it the
+    // picture stays held and a null one is returned.
+    QImage write(const QStringList& folders);
 
     State state() const { return state_.load(std::memory_order_acquire); }
     QSize size() const { return size_; }

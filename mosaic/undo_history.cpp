@@ -2,7 +2,6 @@
 
 #include "mosaic/memory_budget.h"
 
-#include <QDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -13,7 +12,10 @@
 namespace mosaic {
 
 UndoHistory::UndoHistory(int count)
-    : slots_(size_t(std::max(count, 1))), budget_(historyMemoryBudget()), storeFolder_(QDir::tempPath())
+    : slots_(size_t(std::max(count, 1))),
+      budget_(historyMemoryBudget()),
+      limit_(historyMemoryLimit()),
+      storeFolders_(defaultStoreFolders())
 {
 }
 
@@ -78,6 +80,7 @@ void UndoHistory::push(const QImage& picture)
     if (picture_ && !newest.hasBase())
         newest.base = picture_->image();
     push();
+    catchUp();
     slots_[size_t(undoIndex)].base = picture;
     markNewest();
     keepWithinBudget();
@@ -101,14 +104,16 @@ bool UndoHistory::restoreNewest()
     if (!picture_)
         return true;
     takeStored(false);
-    Slot& top = slots_[size_t(undoIndex)];
-    QImage base = top.base;
-    if (top.stored) {
-        base = top.stored->load(takeBuffer(top.stored->size()));
+    QImage base = slots_[size_t(undoIndex)].base;
+    if (const std::shared_ptr<StoredPicture> stored = slots_[size_t(undoIndex)].stored) {
+        QImage buffer = takeBuffer(stored->size());
+        if (buffer.isNull() && stored->heldBytes() == 0)
+            keepMemoryFor(stored->bytes());
+        base = stored->load(std::move(buffer));
         if (base.isNull())
             return false;
     }
-    Slot s = std::exchange(top, Slot{});
+    Slot s = std::exchange(slots_[size_t(undoIndex)], Slot{});
     restoring_ = true;
     if (!base.isNull()) {
         s.base = QImage();
@@ -224,8 +229,10 @@ void UndoHistory::replaced(QImage& old)
     Slot& s = slots_[size_t(undoIndex)];
     if (!restoring_ && !s.hasBase()) {
         // The newest snapshot is the old picture with its saved tiles put back.
+        catchUp();
         s.base = std::exchange(old, QImage());
         keepWithinBudget();
+        keepMemoryFor(picture_->image().sizeInBytes());  // for the next step
         prepareLater();
         return;
     }
@@ -235,7 +242,13 @@ void UndoHistory::replaced(QImage& old)
 QImage UndoHistory::spareImage(const QSize& size)
 {
     takeStored(false);  // a written picture's buffer may be waiting
-    return takeBuffer(size);
+    // The step about to run adds the picture it replaces: beyond the budget
+    // it first waits for the writing, whose buffer it then takes.
+    catchUp();
+    QImage found = takeBuffer(size);
+    if (found.isNull())
+        keepMemoryFor(qint64(size.width()) * size.height() * qint64(sizeof(QRgb)));
+    return found;
 }
 
 QImage UndoHistory::takeBuffer(const QSize& size)
@@ -271,9 +284,7 @@ QImage UndoHistory::takePrepared()
 void UndoHistory::release(Slot& s)
 {
     keepSpare(s.base);
-    s.base = QImage();
-    s.stored.reset();
-    s.tiles = SavedTiles();
+    s = Slot{};
 }
 
 void UndoHistory::keepSpare(QImage& image)
@@ -282,9 +293,9 @@ void UndoHistory::keepSpare(QImage& image)
     if (spare.isNull() || !spare.isDetached())
         return;  // another image still holds its pixels
     // Only a buffer of the picture's size, while a picture is watched, and
-    // only one: the reserve.
+    // only one: the reserve; none while the history is beyond its budget.
     if (!picture_ || spare.format() != QImage::Format_RGB32 || spare.size() != picture_->image().size() ||
-        !spare_.isNull()) {
+        !spare_.isNull() || snapshotBytes() > budget_) {
         discard(std::move(spare));
         return;
     }
@@ -307,8 +318,10 @@ void UndoHistory::prepareLater()
 void UndoHistory::prepareSpare()
 {
     // A history of one slot gets the buffer back at every push; a picture
-    // being written gives its buffer up when it is done.
-    if (!picture_ || slotCount() < 2 || coming_.image.valid() || !spare_.isNull() || storing_.buffer.valid())
+    // being written gives its buffer up when it is done; beyond the budget
+    // no reserve is kept.
+    if (!picture_ || slotCount() < 2 || coming_.image.valid() || !spare_.isNull() || storing_.buffer.valid() ||
+        snapshotBytes() > budget_)
         return;
     const QSize size = picture_->image().size();
     const qint64 bytes = qint64(size.width()) * size.height() * qint64(sizeof(QRgb));
@@ -356,9 +369,14 @@ void UndoHistory::markNewest()
 void UndoHistory::keepWithinBudget()
 {
     takeStored(false);
+    qint64 held = snapshotBytes();
+    if (held > budget_) {
+        // Beyond the budget no reserve is kept.
+        discard(takePrepared());
+        discard(std::exchange(spare_, QImage()));
+    }
     if (storing_.buffer.valid())
         return;  // one batch at a time
-    qint64 held = snapshotBytes();
     if (held <= budget_)
         return;
     // The oldest pictures first, the newest snapshot's last: the next undo
@@ -366,7 +384,7 @@ void UndoHistory::keepWithinBudget()
     const uchar* shown = picture_ ? picture_->image().constBits() : nullptr;
     std::vector<std::shared_ptr<StoredPicture>> batch;
     auto store = [&](Slot& s) {
-        if (held <= budget_ || s.base.isNull() || !s.base.isDetached() || s.base.constBits() == shown)
+        if (held <= budget_ || s.base.isNull() || s.unwritable || !s.base.isDetached() || s.base.constBits() == shown)
             return;
         held -= s.base.sizeInBytes();
         s.stored = std::make_shared<StoredPicture>(std::exchange(s.base, QImage()));
@@ -379,22 +397,21 @@ void UndoHistory::keepWithinBudget()
         return;
     auto stop = std::make_shared<std::atomic<bool>>(false);
     try {
-        storing_.buffer = std::async(std::launch::async, [batch, stop, folder = storeFolder_] {
+        storing_.buffer = std::async(std::launch::async, [batch, stop, folders = storeFolders_] {
             QImage kept;
             for (const auto& picture : batch) {
                 if (stop->load())
                     break;
-                QImage given = picture->write(folder);
+                QImage given = picture->write(folders);
                 if (!given.isNull() && given.isDetached())
                     kept = std::move(given);  // the one kept before goes back to the system here
             }
             return kept;
         });
     } catch (const std::system_error&) {
-        // No thread to be had: nothing is written, the oldest steps go.
+        // No thread to be had: the pictures stay in memory.
         for (const auto& picture : batch)
             unstore(picture);
-        dropOldestBeyondBudget();
         return;
     }
     storing_.pictures = std::move(batch);
@@ -408,18 +425,26 @@ void UndoHistory::takeStored(bool wait)
     if (!wait && storing_.buffer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     QImage buffer = storing_.buffer.get();
-    bool failed = false;
-    for (const auto& picture : storing_.pictures) {
-        if (picture->state() != StoredPicture::State::Written) {
-            failed = true;
+    const auto written = [](const auto& picture) { return picture->state() == StoredPicture::State::Written; };
+    // A folder took a picture: those it refused before may fit now.
+    if (std::any_of(storing_.pictures.begin(), storing_.pictures.end(), written))
+        for (Slot& s : slots_)
+            s.unwritable = false;
+    // Those not written (no folder took them, or the program is closing)
+    // stay in memory.
+    for (const auto& picture : storing_.pictures)
+        if (!written(picture))
             unstore(picture);
-        }
-    }
     storing_ = Storing{};
     keepSpare(buffer);
-    // Neither memory nor the disk holds them: the oldest steps go.
-    if (failed)
-        dropOldestBeyondBudget();
+}
+
+void UndoHistory::catchUp()
+{
+    while (storing_.buffer.valid() && snapshotBytes() > budget_) {
+        takeStored(true);
+        keepWithinBudget();
+    }
 }
 
 void UndoHistory::unstore(const std::shared_ptr<StoredPicture>& picture)
@@ -428,19 +453,23 @@ void UndoHistory::unstore(const std::shared_ptr<StoredPicture>& picture)
         if (s.stored == picture) {
             s.base = picture->held();
             s.stored.reset();
+            s.unwritable = true;
         }
     }
 }
 
-void UndoHistory::dropOldestBeyondBudget()
+void UndoHistory::keepMemoryFor(qint64 bytes)
 {
-    while (undoIndex > 0 && snapshotBytes() > budget_)
+    // Room for the effects' threads and scratch and the window's own needs.
+    constexpr qint64 kMargin = qint64{256} << 20;
+    while (undoIndex > 0 && snapshotBytes() > budget_ &&
+           (snapshotBytes() > limit_ || !memoryAvailable(bytes + bytes / 2 + kMargin)))
         dropOldest();
 }
 
 void UndoHistory::dropOldest()
 {
-    release(slots_[0]);
+    slots_[0] = Slot{};  // its picture goes back to the system here and now
     std::rotate(slots_.begin(), slots_.begin() + 1, slots_.end());
     --undoIndex;
     markNewest();

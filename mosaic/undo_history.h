@@ -12,20 +12,24 @@
 //
 // The pictures kept in memory stay within a budget (historyMemoryBudget()):
 // beyond it the oldest are written, on a worker thread, to unnamed files in
-// the system's temporary folder and read back when an undo reaches them. A
-// written picture's buffer is kept for reuse by the next full-picture step.
-// Only when a picture cannot be written either are the oldest steps dropped
-// until the rest fits; the newest snapshot is always kept.
+// the first of the store folders that takes them (the system's temporary
+// folder, else the other usual places) and read back when an undo reaches
+// them. A step that would put the history beyond its budget while pictures
+// are still being written waits for that writing first, so that however
+// quick the steps, the history holds at most its budget and one picture.
+// A written picture's buffer is kept for reuse by the next full-picture step.
+// A picture that no folder takes stays in memory; only when memory runs out
+// are the oldest steps dropped, the newest snapshot always kept.
 //
 // At most one buffer that no slot holds is kept in reserve, whatever the
 // picture's size, for the next full-picture step: one given back (an undone
-// or overwritten step, a written picture) stays mapped for it. When a step
-// kept the picture's own buffer, a fresh reserve is prepared on a worker
-// thread once the step's handler is done with its pixels (or once the window
-// is idle), so that it never competes with the step itself; a step never
-// waits for that work: it takes the reserve as far as it got, or fresh
-// memory. Buffers beyond the reserve are given back to the system on a
-// worker thread.
+// or overwritten step, a written picture) stays mapped for it, while the
+// history is within its budget. When a step kept the picture's own buffer, a
+// fresh reserve is prepared on a worker thread once the step's handler is
+// done with its pixels (or once the window is idle), so that it never
+// competes with the step itself; a step never waits for that work: it takes
+// the reserve as far as it got, or fresh memory. Buffers beyond the reserve
+// are given back to the system on a worker thread.
 #pragma once
 
 #include "mosaic/picture_tiles.h"
@@ -35,6 +39,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <future>
@@ -89,11 +94,11 @@ public:
     qint64 spareBytes() const;
     // Bytes of pictures written out of memory.
     qint64 storedBytes() const;
-    // The memory budget and the folder of the unnamed files (by default the
-    // system's temporary folder).
+    // The memory budget, and the folders the unnamed files go to, tried in
+    // turn (by default defaultStoreFolders()).
     qint64 memoryBudget() const { return budget_; }
     void setMemoryBudget(qint64 bytes);
-    void setStoreFolder(const QString& folder) { storeFolder_ = folder; }
+    void setStoreFolders(const QStringList& folders) { storeFolders_ = folders; }
     // Starts preparing the next step's reserve now, when the step before
     // kept the picture's own buffer: for a handler whose pixel work is done.
     void prepareReserve() { prepareSpare(); }
@@ -118,6 +123,9 @@ private:
         // Tiles to put back over the base, or over the next snapshot (the
         // picture now, for the newest) when there is no base.
         SavedTiles tiles;
+        // No folder took the base: it stays in memory and is not tried
+        // again until a picture is written.
+        bool unwritable = false;
 
         bool hasBase() const { return !base.isNull() || stored; }
     };
@@ -154,12 +162,17 @@ private:
     // Keeps the pictures in memory within the budget: takes the results of
     // finished writes and starts writing the oldest pictures beyond it.
     void keepWithinBudget();
+    // Before a step adds a picture: while the history is beyond its budget,
+    // waits for the pictures being written (and writes the next ones).
+    void catchUp();
     void takeStored(bool wait);
     // Puts a picture that could not be written back into its slot.
     void unstore(const std::shared_ptr<StoredPicture>& picture);
-    // Drops the oldest steps until the pictures in memory fit, keeping the
-    // newest snapshot.
-    void dropOldestBeyondBudget();
+    // While the history holds pictures that no folder took beyond its
+    // budget: drops the oldest steps (never the newest snapshot) while it
+    // holds more than its memory limit, or while that many bytes and a
+    // margin for the rest of the step cannot be had.
+    void keepMemoryFor(qint64 bytes);
     void dropOldest();
 
     platform::WatchedPicture* picture_ = nullptr;
@@ -169,7 +182,8 @@ private:
     Storing storing_;
     std::future<void> discarding_;  // a buffer being given back
     qint64 budget_;
-    QString storeFolder_;
+    qint64 limit_;  // see historyMemoryLimit()
+    QStringList storeFolders_;
     QObject idle_;  // runs the preparation once the window is idle
     bool preparing_ = false;
     TileGrid grid_;

@@ -9,6 +9,7 @@
 #include "platform/testing/window_helpers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -76,50 +77,57 @@ TEST(UndoHistory, PushAfterUndoOverwritesAndSharesPixels)
     EXPECT_EQ(h.slot(99).constBits(), same.constBits());
 }
 
-TEST(UndoHistory, WithNowhereToStoreOnlyTheOldestStepsGo)
+TEST(UndoHistory, WhereNoFolderTakesThePicturesEveryStepIsKept)
 {
-    // The temporary folder is missing, or the disk is full after 4 KB.
-    for (const bool full : {false, true}) {
+    // The temporary folder missing, missing with another place to go, full
+    // after 4 KB, and missing as the system's (TMPDIR) with the usual places
+    // after it.
+    enum Case { Missing, Elsewhere, Full, SystemMissing };
+    for (const Case c : {Missing, Elsewhere, Full, SystemMissing}) {
         QTemporaryDir dir;
+        const QString missing = dir.filePath("missing");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        if (c == SystemMissing)
+            qputenv("TMPDIR", QFile::encodeName(missing));
         platform::PictureBox box;
         box.setImage(testing_support::randomImage(200, 150, 1));
         UndoHistory h;
+        qputenv("TMPDIR", savedTmp);
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
         h.watch(&box);
         h.reset();
         const qint64 picture = box.image().sizeInBytes();
         h.setMemoryBudget(3 * picture + picture / 2);
-        h.setStoreFolder(full ? dir.path() : dir.filePath("missing"));
+        if (c == Missing)
+            h.setStoreFolders({missing});
+        else if (c != SystemMissing)
+            h.setStoreFolders({missing, dir.path()});
         std::vector<QImage> shots{box.image().copy()};
         {
             std::unique_ptr<testing_support::FileSizeLimit> limit;
-            if (full)
+            if (c == Full)
                 limit = std::make_unique<testing_support::FileSizeLimit>(4096);
-            for (int n = 0; n < 12; ++n) {
+            for (int n = 0; n < 30; ++n) {
                 h.push();
-                shots.push_back(box.image().copy());
                 box.setImage(testing_support::randomImage(200, 150, 2 + n));
+                shots.push_back(box.image().copy());
                 h.settle();
-                ASSERT_LE(h.snapshotBytes(), h.memoryBudget()) << full << " " << n;
-                ASSERT_GE(h.undoIndex, 1);
             }
         }
-        EXPECT_EQ(h.storedBytes(), 0);
-        EXPECT_EQ(h.undoIndex, 2) << full;  // three pictures fit, in slots 0 to 2
-        // What is kept are the newest snapshots, and undo gives them back.
-        for (int k = h.undoIndex; k >= 0; --k) {
-            const QImage& expected = shots[shots.size() - size_t(h.undoIndex) - 1 + size_t(k)];
-            ASSERT_EQ(h.slot(k), expected) << full << " slot " << k;
-        }
-        for (size_t k = shots.size() - 1; k + 3 > shots.size(); --k) {
+        EXPECT_EQ(h.undoIndex, 30) << c;
+        if (c == Missing || c == Full)
+            EXPECT_EQ(h.storedBytes(), 0) << c;  // kept in memory
+        else
+            EXPECT_GE(h.storedBytes(), 25 * picture) << c;  // kept in another folder
+        for (int n = 29; n >= 0; --n) {
             ASSERT_TRUE(h.restoreNewest());
-            EXPECT_EQ(box.image(), shots[k]) << full << " undo to " << k;
             h.stepBack();
+            ASSERT_EQ(box.image(), shots[size_t(n)]) << c << " undo to " << n;
         }
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// Not under the sanitizers: they reserve more address space than any limit.
 namespace {
 
 size_t pixelHash(const QImage& image)
@@ -130,6 +138,8 @@ size_t pixelHash(const QImage& image)
 
 }  // namespace
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Not under the sanitizers: they reserve more address space than any limit.
 TEST(UndoHistory, HundredClicksOnAPhotoWhoseSnapshotsDoNotFitInMemory)
 {
     LoadedForm f;
@@ -139,45 +149,57 @@ TEST(UndoHistory, HundredClicksOnAPhotoWhoseSnapshotsDoNotFitInMemory)
     w.saveUndo();  // as after a drop
     w.undoHistory.settle();  // no worker thread is left for the child, which has none
     const qint64 picture = w.Picture1->image().sizeInBytes();
+    QTemporaryDir dir;
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        // 2 GB more than the process uses now: 100 snapshots need 4.8 GB.
-        if (!testing_support::limitAddressSpace(rlim_t{2} << 30))
-            _exit(10);
-        w.undoHistory.setMemoryBudget(historyMemoryBudget());
-        testing_support::MessageRecorder boxes;
-        std::vector<size_t> before;
-        for (int n = 0; n < UndoHistory::kSlots; ++n) {
-            before.push_back(pixelHash(w.Picture1->image()));
-            w.Command5_Click(n % kEffects);
-            QCoreApplication::processEvents();
-            w.undoHistory.settle();
-            if (!boxes.texts.isEmpty()) {
-                std::fprintf(stderr, "click %d: %s\n", n, qPrintable(boxes.texts[0]));
-                _exit(1);
+    // Written out; and with nowhere to write them, kept in memory until it
+    // runs out, when the oldest steps go.
+    for (const bool nowhere : {false, true}) {
+        const int clicks = nowhere ? 60 : UndoHistory::kSlots;
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // 2 GB more than the process uses now: 100 snapshots need 4.8 GB,
+            // 60 kept in memory 2.9 GB.
+            if (!testing_support::limitAddressSpace(rlim_t{2} << 30))
+                _exit(10);
+            w.undoHistory.setMemoryBudget(historyMemoryBudget());
+            if (nowhere)
+                w.undoHistory.setStoreFolders({dir.filePath("missing")});
+            testing_support::MessageRecorder boxes;
+            std::vector<size_t> before;
+            for (int n = 0; n < clicks; ++n) {
+                before.push_back(pixelHash(w.Picture1->image()));
+                w.Command5_Click(n % kEffects);
+                QCoreApplication::processEvents();
+                w.undoHistory.settle();
+                if (!boxes.texts.isEmpty()) {
+                    std::fprintf(stderr, "click %d: %s\n", n, qPrintable(boxes.texts[0]));
+                    _exit(1);
+                }
+                if (!nowhere && w.undoHistory.snapshotBytes() > w.undoHistory.memoryBudget()) {
+                    std::fprintf(stderr, "click %d: %lld bytes in memory\n", n, w.undoHistory.snapshotBytes());
+                    _exit(2);
+                }
             }
-            if (w.undoHistory.snapshotBytes() > w.undoHistory.memoryBudget()) {
-                std::fprintf(stderr, "click %d: %lld bytes in memory\n", n, w.undoHistory.snapshotBytes());
-                _exit(2);
+            const int kept = w.undoHistory.undoIndex;
+            if (nowhere ? kept < 15 || kept >= clicks : w.undoHistory.storedBytes() < 50 * picture) {
+                std::fprintf(stderr, "%d steps kept, %lld bytes written\n", kept, w.undoHistory.storedBytes());
+                _exit(3);
             }
+            for (int n = clicks - 1; n >= clicks - 1 - kept; --n) {
+                w.Command4[n % 2]->click();
+                if (pixelHash(w.Picture1->image()) != before[size_t(n)] || !boxes.texts.isEmpty()) {
+                    std::fprintf(stderr, "undo to %d differs\n", n);
+                    _exit(4);
+                }
+            }
+            _exit(0);
         }
-        if (w.undoHistory.storedBytes() < 50 * picture)
-            _exit(3);
-        for (int n = UndoHistory::kSlots - 1; n >= 0; --n) {
-            w.Command4[n % 2]->click();
-            if (pixelHash(w.Picture1->image()) != before[size_t(n)] || !boxes.texts.isEmpty()) {
-                std::fprintf(stderr, "undo to %d differs\n", n);
-                _exit(4);
-            }
-        }
-        _exit(0);
+        int status = 0;
+        ASSERT_TRUE(testing_support::waitForChild(child, status)) << "the clicks did not end";
+        ASSERT_TRUE(WIFEXITED(status)) << nowhere << " signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << nowhere;
     }
-    int status = 0;
-    ASSERT_TRUE(testing_support::waitForChild(child, status)) << "the clicks did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(UndoHistory, AnUndoWithoutMemoryForTheWrittenPictureChangesNothing)
@@ -225,3 +247,33 @@ TEST(UndoHistory, AnUndoWithoutMemoryForTheWrittenPictureChangesNothing)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 #endif
+
+// After the tests that fork: painting a large picture starts a pool of
+// threads that a forked child would wait for in vain.
+TEST(UndoHistory, BackToBackClicksKeepTheBudgetAndEveryStep)
+{
+    // A 12 MP photo, a budget of three pictures and 100 clicks that never
+    // wait for the pictures being written.
+    LoadedForm f;
+    Form1& w = f.form;
+    w.Picture1->setImage(testing_support::randomImage(4000, 3000, 9));
+    w.writeBackingCopy();
+    w.saveUndo();  // as after a drop
+    const qint64 picture = w.Picture1->image().sizeInBytes();
+    w.undoHistory.setMemoryBudget(3 * picture);
+    testing_support::MessageRecorder boxes;
+    std::vector<size_t> before;
+    for (int n = 0; n < UndoHistory::kSlots; ++n) {
+        before.push_back(pixelHash(w.Picture1->image()));
+        w.Command5_Click(n % kErase);
+        QCoreApplication::processEvents();
+        ASSERT_LE(w.undoHistory.heldBytes(), w.undoHistory.memoryBudget() + picture) << "click " << n;
+        ASSERT_TRUE(boxes.texts.isEmpty()) << "click " << n;
+    }
+    for (int n = UndoHistory::kSlots - 1; n >= 0; --n) {
+        w.Command4[n % 2]->click();
+        ASSERT_EQ(pixelHash(w.Picture1->image()), before[size_t(n)]) << "undo to " << n;
+        ASSERT_LE(w.undoHistory.heldBytes(), w.undoHistory.memoryBudget() + picture) << "undo to " << n;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}

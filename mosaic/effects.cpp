@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -190,36 +191,42 @@ bool applyEffect(int effect, QImage src, QImage& dst, uint64_t seed, int threads
     }
 
     const ChannelTables& t = tables();
-    forRowBands(1, h - 1, threads, [&](int first, int last) {
-        std::vector<uint16_t> sums(effect == kSmooth ? rowBytes : 0);
-        for (int y = first; y < last; ++y) {
-            switch (effect) {
-            case kSmooth:
-                smoothRow(s, d, y, w, sums);
-                fixAlpha(d, y, w);
-                break;
-            case kEmboss:
-                embossRow(s, d, y, w);
-                fixAlpha(d, y, w);
-                break;
-            case kWeather:
-                tableRow(s, d, y, w, t.weather);
-                break;
-            case kErode:
-                erodeRow(s, d, y, w);
-                break;
-            case kDarken:
-                tableRow(s, d, y, w, t.darken);
-                break;
-            case kDiffuse:
-                diffuseRow(s, d, y, w, seed);
-                break;
+    try {
+        forRowBands(1, h - 1, threads, [&](int first, int last) {
+            std::vector<uint16_t> sums(effect == kSmooth ? rowBytes : 0);
+            for (int y = first; y < last; ++y) {
+                switch (effect) {
+                case kSmooth:
+                    smoothRow(s, d, y, w, sums);
+                    fixAlpha(d, y, w);
+                    break;
+                case kEmboss:
+                    embossRow(s, d, y, w);
+                    fixAlpha(d, y, w);
+                    break;
+                case kWeather:
+                    tableRow(s, d, y, w, t.weather);
+                    break;
+                case kErode:
+                    erodeRow(s, d, y, w);
+                    break;
+                case kDarken:
+                    tableRow(s, d, y, w, t.darken);
+                    break;
+                case kDiffuse:
+                    diffuseRow(s, d, y, w, seed);
+                    break;
+                }
+                // The frame keeps its source pixels.
+                d.row(y)[0] = s.row(y)[0];
+                d.row(y)[w - 1] = s.row(y)[w - 1];
             }
-            // The frame keeps its source pixels.
-            d.row(y)[0] = s.row(y)[0];
-            d.row(y)[w - 1] = s.row(y)[w - 1];
-        }
-    });
+        });
+    } catch (const std::bad_alloc&) {
+        // A band's working row found no memory: the picture is refused as
+        // one too large for the memory at hand.
+        return false;
+    }
     return true;
 }
 

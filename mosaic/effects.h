@@ -33,8 +33,8 @@ int effectThreads(qint64 pixels);
 // outermost one-pixel frame keeps its source pixels. dst's pixel buffer is
 // reused when it has the right size and is not shared with another image.
 // seed drives the diffuse effect (the same seed gives the same result,
-// whatever the thread count). threads 0 means effectThreads(). False (dst
-// null) when no memory could be had for the result.
+// whatever the thread count). threads 0 means effectThreads(). False when
+// no memory could be had for the result or its work (dst is then no result).
 bool applyEffect(int effect, QImage src, QImage& dst, uint64_t seed = 0, int threads = 0);
 
 // Paints every pixel of image whose colour distance to picked is at most

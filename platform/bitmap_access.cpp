@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -167,12 +169,23 @@ void forEachRowBand(int rows, int minRowsPerBand, const std::function<void(int f
     }
     const int64_t bandRows = std::max<int64_t>(minRows, rows / (int64_t{threads} * kBandsPerThread));
     std::atomic<int64_t> next{0};
+    // The first failure of a band (memory run out, say) stops the handing
+    // out of bands and is raised on the calling thread once all have stopped.
+    std::exception_ptr failure;
+    std::mutex failureLock;
     const auto takeBands = [&] {
-        for (;;) {
-            const int64_t first = next.fetch_add(bandRows);
-            if (first >= rows)
-                return;
-            work(static_cast<int>(first), static_cast<int>(std::min<int64_t>(rows, first + bandRows)));
+        try {
+            for (;;) {
+                const int64_t first = next.fetch_add(bandRows);
+                if (first >= rows)
+                    return;
+                work(static_cast<int>(first), static_cast<int>(std::min<int64_t>(rows, first + bandRows)));
+            }
+        } catch (...) {
+            next.store(rows);
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure)
+                failure = std::current_exception();
         }
     };
     std::vector<std::thread> helpers;
@@ -187,6 +200,8 @@ void forEachRowBand(int rows, int minRowsPerBand, const std::function<void(int f
     takeBands();
     for (std::thread& h : helpers)
         h.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace platform

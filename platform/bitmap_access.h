@@ -35,7 +35,9 @@ void stretchDibBits(WatchedPicture& picture, int srcWidth, int srcHeight, const 
 // less one); small jobs (below minRowsPerBand rows per band) run on the
 // calling thread. The bands, a few per thread, are handed out one at a time,
 // so a thread that the system holds back delays only the band it holds.
-// Returns when every band is done.
+// Returns when every band is done. A band that throws ends the run: no
+// further band starts, and its exception is raised on the calling thread
+// once every thread has stopped.
 void forEachRowBand(int rows, int minRowsPerBand, const std::function<void(int first, int last)>& work,
                     int threads = 0);
 

@@ -3,6 +3,7 @@
 #include "platform/picture_box.h"
 
 #include <atomic>
+#include <new>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -27,6 +28,21 @@ TEST(BitmapAccess, ReadStopsAtTheBufferEnd)
             EXPECT_EQ(bytes[0], 0x01);  // blue first
             EXPECT_EQ(bytes[1], 0x02);
         }
+    }
+}
+
+TEST(BitmapAccess, ABandThatFailsEndsTheRunOnTheCallingThread)
+{
+    // Memory that runs out in a helper thread reaches the caller as the
+    // exception, after every thread has stopped, instead of ending the program.
+    for (int threads : {1, 4}) {
+        std::atomic<int> bands{0};
+        EXPECT_THROW(forEachRowBand(4000, 1, [&](int, int last) {
+            ++bands;
+            if (last > 3000)
+                throw std::bad_alloc();
+        }, threads), std::bad_alloc) << threads;
+        EXPECT_GT(bands.load(), 0);
     }
 }
 

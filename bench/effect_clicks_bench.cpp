@@ -9,14 +9,13 @@
 #include "mosaic/effects.h"
 #include "mosaic/form1.h"
 #include "mosaic09/form1.h"
-#include "platform/testing/random_image.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "ratio_reporter.h"
+#include "photo_reference.h"
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,26 +27,6 @@ namespace {
 
 constexpr int kReplace = mosaic::kEffects;  // the run index of "替换"
 const char* const kNames[] = {"smooth", "emboss", "weather", "erode", "darken", "diffuse", "erase", "replace"};
-
-const QImage& cachedPhoto(int w, int h)
-{
-    static std::unique_ptr<QImage> cached;
-    if (!cached || cached->width() != w || cached->height() != h) {
-        cached.reset();
-        cached = std::make_unique<QImage>(testing_support::randomImage(w, h, 42));
-    }
-    return *cached;
-}
-
-void memcpyReference(benchmark::State& state)
-{
-    const QImage& src = cachedPhoto(int(state.range(0)), int(state.range(1)));
-    QImage dst = src.copy();
-    for (auto _ : state) {
-        std::memcpy(dst.bits(), src.constBits(), size_t(src.sizeInBytes()));
-        benchmark::ClobberMemory();
-    }
-}
 
 // range: width, height, edition (10 or 9), pause between clicks in ms.
 // keptPictures: the history's memory budget in pictures (0: the machine's).
@@ -124,11 +103,5 @@ int main(int argc, char** argv)
                     ->Args({w, h, 10, pause})->Iterations(pause ? 4 : 8)
                     ->Unit(benchmark::kMillisecond)->UseRealTime();
             }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(
-        pictureSizeOf, [](const std::string& name) { return name.rfind("memcpy/", 0) == 0; },
-        "a memcpy of the same picture's pixels");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runAgainstMemcpy(argc, argv);
 }

@@ -6,14 +6,13 @@
 // of the picture's pixels in the same run.
 #include "mosaic/effects.h"
 #include "mosaic/form1.h"
-#include "platform/testing/random_image.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "ratio_reporter.h"
+#include "photo_reference.h"
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -27,22 +26,6 @@ constexpr int kHeight = 6000;
 constexpr int kBudgetPictures = 3;
 constexpr int kClicks = 100;
 
-const QImage& photo()
-{
-    static const QImage cached = testing_support::randomImage(kWidth, kHeight, 42);
-    return cached;
-}
-
-void memcpyReference(benchmark::State& state)
-{
-    const QImage& src = photo();
-    QImage dst = src.copy();
-    for (auto _ : state) {
-        std::memcpy(dst.bits(), src.constBits(), size_t(src.sizeInBytes()));
-        benchmark::ClobberMemory();
-    }
-}
-
 // range(0), range(1): the picture's size; range(2): the history's budget in
 // pictures (0: room for every click).
 void clicks(benchmark::State& state, int effect)
@@ -50,7 +33,7 @@ void clicks(benchmark::State& state, int effect)
     QTemporaryDir folder;
     mosaic::Form1 w(folder.path());
     w.Form_Load();
-    w.Picture1->setImage(photo().copy());
+    w.Picture1->setImage(cachedPhoto(kWidth, kHeight).copy());
     w.writeBackingCopy();
     const qint64 picture = w.Picture1->image().sizeInBytes();
     const int budget = int(state.range(2));
@@ -97,11 +80,5 @@ int main(int argc, char** argv)
             ->Args({kWidth, kHeight, kBudgetPictures})->Iterations(kClicks)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(
-        pictureSizeOf, [](const std::string& name) { return name.rfind("memcpy/", 0) == 0; },
-        "a memcpy of the same picture's pixels");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runAgainstMemcpy(argc, argv);
 }

@@ -71,6 +71,9 @@ void writeInPlace(int folder, const QByteArray& name, const QByteArray& bytes)
             continue;
         }
         restoreEarlierContent(folder, name, file.get());
+        // Read from the start: content put back has moved the offset to its end.
+        if (::lseek(file.get(), 0, SEEK_SET) != 0)
+            failWithError(errno);
         const QByteArray earlier = readOpenFile(file.get(), std::numeric_limits<qint64>::max() / 2);
         makeEarlierCopy(folder, name, file.get(), st, earlier);
         saveSeam("copy made");

@@ -655,6 +655,29 @@ TEST(SafeSave, ASaveIntoTheFileKilledPartWayIsPutBack)
     EXPECT_EQ(entriesOf(dir), (QStringList{"b", longName}));
 }
 
+// A save that finds a killed save's copy puts it back and then keeps that
+// content in a copy of its own: a failure or a kill of this save too still
+// leaves the earlier content.
+TEST(SafeSave, ASaveAfterAKilledOneKeepsTheEarlierContent)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    const QByteArray earlier = numberedBytes(100000, 'e');
+    writeBytes(path, earlier);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("other.txt")).constData()), 0);
+
+    ASSERT_TRUE(killSaveAt("half written", path, numberedBytes(90000, 'n')));
+    failNextCommitForTesting(ENOSPC);
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, "failed"); }), reasonFor(ENOSPC));
+    EXPECT_EQ(fileBytes(path), earlier);
+
+    ASSERT_TRUE(killSaveAt("half written", path, numberedBytes(90000, 'n')));
+    ASSERT_TRUE(killSaveAt("copy made", path, numberedBytes(80000, 'm')));
+    EXPECT_EQ(fileBytes(dir.filePath("list.txt.earlier~")), earlier);
+    EXPECT_EQ(readFileBytes(path), earlier);
+    EXPECT_EQ(entriesOf(dir), (QStringList{"list.txt", "other.txt"}));
+}
+
 // Two programs saving one file with two names take turns; a third reading
 // it meanwhile sees one save whole each time.
 TEST(SafeSave, TwoProgramsSavingOneLinkedFileTakeTurns)

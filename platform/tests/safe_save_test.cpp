@@ -678,6 +678,33 @@ TEST(SafeSave, ASaveAfterAKilledOneKeepsTheEarlierContent)
     EXPECT_EQ(entriesOf(dir), (QStringList{"list.txt", "other.txt"}));
 }
 
+// In a shared folder another user may put a file under a copy's name: it is
+// no copy a save made, so it is neither put into the file nor removed.
+TEST(SafeSave, ACopyOfAnotherUserWhoMayNotWriteTheFileIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath("list.txt");
+    writeBytes(path, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    const QString copy = dir.filePath("list.txt.earlier~");
+    const int code = testing_support::exitCodeAsNobody([&] {
+        QFile planted(copy);
+        return planted.open(QIODevice::WriteOnly) && planted.write("planted") == 7 ? 0 : 1;
+    });
+    if (code == -1)
+        GTEST_SKIP() << "no second user";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(statusOf(copy).st_uid, kOtherUser);
+
+    EXPECT_EQ(readFileBytes(path), "earlier");
+    writeFileAtomic(path, "saved");
+    EXPECT_EQ(readFileBytes(path), "saved");
+    EXPECT_EQ(fileBytes(copy), "planted");
+}
+
 // Two programs saving one file with two names take turns; a third reading
 // it meanwhile sees one save whole each time.
 TEST(SafeSave, TwoProgramsSavingOneLinkedFileTakeTurns)

@@ -214,15 +214,21 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
     ASSERT_TRUE(QDir().mkpath(base + "/ro"));
     testing_support::writeBytes(base + "/ro.txt", "earlier");
     testing_support::writeBytes(base + "/rw.txt", "earlier");
+    testing_support::writeBytes(base + "/wo.txt", "earlier");
+    testing_support::writeBytes(base + "/wo2.txt", "earlier");
+    testing_support::writeBytes(base + "/wo2.txt.earlier~", "copy");
     testing_support::writeBytes(base + "/ro/in.txt", "earlier");
     ASSERT_TRUE(makeLink("ro.txt", base + "/link.txt"));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    for (const char* entry : {"", "/ro", "/ro.txt", "/rw.txt", "/ro/in.txt", "/link.txt"}) {
+    for (const char* entry : {"", "/ro", "/ro.txt", "/rw.txt", "/wo.txt", "/wo2.txt", "/wo2.txt.earlier~",
+                              "/ro/in.txt", "/link.txt"}) {
         if (!testing_support::giveToChild(base + entry))
             GTEST_SKIP() << "no user to run the case as";
     }
     ::chmod(QFile::encodeName(base + "/ro.txt").constData(), 0444);
     ::chmod(QFile::encodeName(base + "/ro").constData(), 0555);
+    ::chmod(QFile::encodeName(base + "/wo.txt").constData(), 0200);
+    ::chmod(QFile::encodeName(base + "/wo2.txt").constData(), 0200);
 
     const std::string denied = reasonFor(EACCES);
     const int code = testing_support::exitCodeAsNobody([&] {
@@ -237,6 +243,13 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
             return 4;
         if (reasonOf([&] { writeFileAtomic(base + "/rw.txt", "new"); }) != "no failure")
             return 5;
+        // A file the user may write but not read is replaced.
+        if (reasonOf([&] { writeFileAtomic(base + "/wo.txt", "new"); }) != "no failure")
+            return 6;
+        // Its copy from a killed save cannot go back: the save says so, and
+        // does not leave the copy to be put over the new content later.
+        if (reasonOf([&] { writeFileAtomic(base + "/wo2.txt", "new"); }).find("wo2.txt.earlier~") == std::string::npos)
+            return 7;
         return 0;
     });
     if (code == -1)
@@ -246,7 +259,11 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
     EXPECT_EQ(permissionsOf(base + "/ro.txt"), mode_t(0444));
     EXPECT_EQ(fileBytes(base + "/ro/in.txt"), "earlier");
     EXPECT_EQ(fileBytes(base + "/rw.txt"), "new");
-    EXPECT_EQ(entriesOf(base), (QStringList{"link.txt", "ro", "ro.txt", "rw.txt"}));
+    EXPECT_EQ(fileBytes(base + "/wo.txt"), "new");
+    EXPECT_EQ(permissionsOf(base + "/wo.txt"), mode_t(0200));
+    EXPECT_EQ(fileBytes(base + "/wo2.txt"), "earlier");
+    EXPECT_EQ(entriesOf(base),
+              (QStringList{"link.txt", "ro", "ro.txt", "rw.txt", "wo.txt", "wo2.txt", "wo2.txt.earlier~"}));
     EXPECT_EQ(entriesOf(base + "/ro"), QStringList{"in.txt"});
 }
 

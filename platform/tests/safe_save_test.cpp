@@ -722,6 +722,34 @@ TEST(SafeSave, ACopyOfAnotherUserWhoMayNotWriteTheFileIsLeftAlone)
     EXPECT_EQ(fileBytes(copy), "planted");
 }
 
+// A folder whose default ACL lets another user read what is made in it:
+// a file without an ACL of its own gets none from the save, neither in its
+// replacement nor in the copy a save into it keeps.
+TEST(SafeSave, AFolderDefaultAclGivesNoAccessTheFileDidNotGive)
+{
+    QTemporaryDir dir;
+    const QByteArray acl = aclLettingUserRead(kOtherUser);
+    if (::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default", acl.constData(),
+                   size_t(acl.size()), 0) != 0)
+        GTEST_SKIP() << "no ACLs here";
+    const QString path = dir.filePath("list.txt");
+    const QString single = dir.filePath("single.txt");
+    for (const QString& file : {path, single}) {
+        writeBytes(file, "earlier");
+        ::removexattr(QFile::encodeName(file).constData(), "system.posix_acl_access");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        ASSERT_EQ(attributeOf(file, "system.posix_acl_access"), QByteArray());
+    }
+    writeFileAtomic(single, "saved");
+    EXPECT_EQ(attributeOf(single, "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(permissionsOf(single), mode_t(0640));
+
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("other.txt")).constData()), 0);
+    ASSERT_TRUE(killSaveAt("copy made", path, "new"));
+    EXPECT_EQ(attributeOf(dir.filePath("list.txt.earlier~"), "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(readFileBytes(path), "earlier");
+}
+
 // Two programs saving one file with two names take turns; a third reading
 // it meanwhile sees one save whole each time.
 TEST(SafeSave, TwoProgramsSavingOneLinkedFileTakeTurns)

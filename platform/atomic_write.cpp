@@ -71,6 +71,9 @@ void writeInPlace(int folder, const QByteArray& name, const QByteArray& bytes)
             continue;
         }
         restoreEarlierContent(folder, name, file.get());
+        // Read from the start: content put back has moved the offset to its end.
+        if (::lseek(file.get(), 0, SEEK_SET) != 0)
+            failWithError(errno);
         const QByteArray earlier = readOpenFile(file.get(), std::numeric_limits<qint64>::max() / 2);
         makeEarlierCopy(folder, name, file.get(), st, earlier);
         saveSeam("copy made");
@@ -123,28 +126,31 @@ void writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes)
             if (earlier.st_nlink > 1)
                 return writeInPlace(folder, name, bytes);
             held = UniqueFd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-            // A file the saver may write but not read is replaced unlocked.
-            if (!held.valid() && errno != EACCES)
+            // A file the saver may write but not read is replaced unlocked;
+            // its attributes are read through a descriptor open for writing.
+            const bool readable = held.valid();
+            if (!readable && errno == EACCES)
+                held = UniqueFd(::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+            if (!held.valid())
                 failWithError(errno);
-            if (held.valid()) {
-                struct stat st {};
-                if (::fstat(held.get(), &st) != 0)
-                    failWithError(errno);
+            struct stat st {};
+            if (::fstat(held.get(), &st) != 0)
+                failWithError(errno);
+            if (readable)
                 lockFile(held.get(), FileLock::Shared);
-                if (!sameFile(st, earlier) || !sameFile(entryStatus(folder, name), earlier)) {
-                    if (attempt == kReplacedAttempts)
-                        throw TextFileError(kFileBusyText);
-                    continue;
-                }
-                // No save into the file is under way: a copy beside it is
-                // from one that was interrupted, and goes back first.
-                if (hasEarlierCopy(folder, name)) {
-                    held.reset();
-                    recoverInterruptedSave(folder, name);
-                    if (attempt == kReplacedAttempts)
-                        throw TextFileError(kFileBusyText);
-                    continue;
-                }
+            if (!sameFile(st, earlier) || !sameFile(entryStatus(folder, name), earlier)) {
+                if (attempt == kReplacedAttempts)
+                    throw TextFileError(kFileBusyText);
+                continue;
+            }
+            // No save into the file is under way: a copy beside it is from
+            // one that was interrupted, and goes back first.
+            if (hasEarlierCopy(folder, name)) {
+                held.reset();
+                recoverInterruptedSave(folder, name);
+                if (attempt == kReplacedAttempts)
+                    throw TextFileError(kFileBusyText);
+                continue;
             }
         }
 
@@ -156,8 +162,7 @@ void writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes)
             // itself.
             const bool sameOwner = earlier.st_uid == ::geteuid() && earlier.st_gid == ::getegid();
             if ((!sameOwner && ::fchown(temp.fd(), earlier.st_uid, earlier.st_gid) != 0) ||
-                ::fchmod(temp.fd(), earlier.st_mode & 07777) != 0 || !held.valid() ||
-                !copyAttributes(held.get(), temp.fd())) {
+                ::fchmod(temp.fd(), earlier.st_mode & 07777) != 0 || !copyAttributes(held.get(), temp.fd())) {
                 held.reset();
                 return writeInPlace(folder, name, bytes);
             }

@@ -56,6 +56,16 @@ mode_t copyMode(const struct stat& file, const struct stat& copy, bool attribute
     return owner | everyone << 3 | everyone;
 }
 
+// Whether a regular file under a copy's name can be one a save of `file`
+// made: its owner is the file's, root, this user, or one the file's mode
+// lets write it. Another user's file in a shared folder is no copy.
+bool madeBySave(const struct stat& copy, const struct stat& file)
+{
+    return S_ISREG(copy.st_mode) &&
+           (copy.st_uid == file.st_uid || copy.st_uid == 0 || copy.st_uid == ::geteuid() ||
+            (file.st_mode & S_IWOTH) != 0 || ((file.st_mode & S_IWGRP) != 0 && copy.st_gid == file.st_gid));
+}
+
 }  // namespace
 
 QByteArray earlierCopyName(const QByteArray& name)
@@ -102,13 +112,14 @@ int removeEarlierCopy(int folder, const QByteArray& name)
 
 bool hasEarlierCopy(int folder, const QByteArray& name)
 {
-    struct stat st {};
-    return ::fstatat(folder, earlierCopyName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    struct stat copy {};
+    struct stat file {};
+    return ::fstatat(folder, earlierCopyName(name).constData(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && madeBySave(copy, file);
 }
 
 void restoreEarlierContent(int folder, const QByteArray& name, int file)
 {
-    // Only a regular file is a copy the suite made.
     const UniqueFd copy(
         ::openat(folder, earlierCopyName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st {};
@@ -117,9 +128,10 @@ void restoreEarlierContent(int folder, const QByteArray& name, int file)
             return;
         cannotRestore(name, errno);
     }
-    if (::fstat(copy.get(), &st) != 0)
+    struct stat own {};
+    if (::fstat(copy.get(), &st) != 0 || ::fstat(file, &own) != 0)
         cannotRestore(name, errno);
-    if (!S_ISREG(st.st_mode))
+    if (!madeBySave(st, own))
         return;
     QByteArray earlier;
     try {

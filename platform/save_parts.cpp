@@ -138,7 +138,13 @@ bool copyAttributes(int from, int to)
         if (errno != ERANGE)
             return false;
     }
-    for (const QByteArray& attribute : list.split('\0')) {
+    const QList<QByteArray> attributes = list.split('\0');
+    // An ACL the folder's default gave the new file goes where the earlier
+    // file had none: it would let others in whom the file kept out.
+    if (!attributes.contains("system.posix_acl_access") &&
+        ::fremovexattr(to, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
+        return false;
+    for (const QByteArray& attribute : attributes) {
         if (attribute.isEmpty())
             continue;
         QByteArray value;

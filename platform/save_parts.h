@@ -19,8 +19,8 @@ bool writeAll(int fd, const char* data, size_t size);
 bool overwrite(int fd, const QByteArray& bytes, bool seams = false);
 
 // Copies every extended attribute of an open file (its ACL among them, as
-// system.posix_acl_access) to another. False when one of them cannot be
-// read or set.
+// system.posix_acl_access) to another, which keeps no ACL the first has
+// not. False when one of them cannot be read or set.
 bool copyAttributes(int from, int to);
 
 // Flushes a folder's entries. Returns 0 or the error number.

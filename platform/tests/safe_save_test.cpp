@@ -214,15 +214,21 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
     ASSERT_TRUE(QDir().mkpath(base + "/ro"));
     testing_support::writeBytes(base + "/ro.txt", "earlier");
     testing_support::writeBytes(base + "/rw.txt", "earlier");
+    testing_support::writeBytes(base + "/wo.txt", "earlier");
+    testing_support::writeBytes(base + "/wo2.txt", "earlier");
+    testing_support::writeBytes(base + "/wo2.txt.earlier~", "copy");
     testing_support::writeBytes(base + "/ro/in.txt", "earlier");
     ASSERT_TRUE(makeLink("ro.txt", base + "/link.txt"));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    for (const char* entry : {"", "/ro", "/ro.txt", "/rw.txt", "/ro/in.txt", "/link.txt"}) {
+    for (const char* entry : {"", "/ro", "/ro.txt", "/rw.txt", "/wo.txt", "/wo2.txt", "/wo2.txt.earlier~",
+                              "/ro/in.txt", "/link.txt"}) {
         if (!testing_support::giveToChild(base + entry))
             GTEST_SKIP() << "no user to run the case as";
     }
     ::chmod(QFile::encodeName(base + "/ro.txt").constData(), 0444);
     ::chmod(QFile::encodeName(base + "/ro").constData(), 0555);
+    ::chmod(QFile::encodeName(base + "/wo.txt").constData(), 0200);
+    ::chmod(QFile::encodeName(base + "/wo2.txt").constData(), 0200);
 
     const std::string denied = reasonFor(EACCES);
     const int code = testing_support::exitCodeAsNobody([&] {
@@ -237,6 +243,13 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
             return 4;
         if (reasonOf([&] { writeFileAtomic(base + "/rw.txt", "new"); }) != "no failure")
             return 5;
+        // A file the user may write but not read is replaced.
+        if (reasonOf([&] { writeFileAtomic(base + "/wo.txt", "new"); }) != "no failure")
+            return 6;
+        // Its copy from a killed save cannot go back: the save says so, and
+        // does not leave the copy to be put over the new content later.
+        if (reasonOf([&] { writeFileAtomic(base + "/wo2.txt", "new"); }).find("wo2.txt.earlier~") == std::string::npos)
+            return 7;
         return 0;
     });
     if (code == -1)
@@ -246,7 +259,11 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndKept)
     EXPECT_EQ(permissionsOf(base + "/ro.txt"), mode_t(0444));
     EXPECT_EQ(fileBytes(base + "/ro/in.txt"), "earlier");
     EXPECT_EQ(fileBytes(base + "/rw.txt"), "new");
-    EXPECT_EQ(entriesOf(base), (QStringList{"link.txt", "ro", "ro.txt", "rw.txt"}));
+    EXPECT_EQ(fileBytes(base + "/wo.txt"), "new");
+    EXPECT_EQ(permissionsOf(base + "/wo.txt"), mode_t(0200));
+    EXPECT_EQ(fileBytes(base + "/wo2.txt"), "earlier");
+    EXPECT_EQ(entriesOf(base),
+              (QStringList{"link.txt", "ro", "ro.txt", "rw.txt", "wo.txt", "wo2.txt", "wo2.txt.earlier~"}));
     EXPECT_EQ(entriesOf(base + "/ro"), QStringList{"in.txt"});
 }
 
@@ -653,6 +670,84 @@ TEST(SafeSave, ASaveIntoTheFileKilledPartWayIsPutBack)
     EXPECT_EQ(entriesOf(dir).size(), 3);
     EXPECT_EQ(readFileBytes(dir.filePath(longName)), "earlier");
     EXPECT_EQ(entriesOf(dir), (QStringList{"b", longName}));
+}
+
+// A save that finds a killed save's copy puts it back and then keeps that
+// content in a copy of its own: a failure or a kill of this save too still
+// leaves the earlier content.
+TEST(SafeSave, ASaveAfterAKilledOneKeepsTheEarlierContent)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    const QByteArray earlier = numberedBytes(100000, 'e');
+    writeBytes(path, earlier);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("other.txt")).constData()), 0);
+
+    ASSERT_TRUE(killSaveAt("half written", path, numberedBytes(90000, 'n')));
+    failNextCommitForTesting(ENOSPC);
+    EXPECT_EQ(reasonOf([&] { writeFileAtomic(path, "failed"); }), reasonFor(ENOSPC));
+    EXPECT_EQ(fileBytes(path), earlier);
+
+    ASSERT_TRUE(killSaveAt("half written", path, numberedBytes(90000, 'n')));
+    ASSERT_TRUE(killSaveAt("copy made", path, numberedBytes(80000, 'm')));
+    EXPECT_EQ(fileBytes(dir.filePath("list.txt.earlier~")), earlier);
+    EXPECT_EQ(readFileBytes(path), earlier);
+    EXPECT_EQ(entriesOf(dir), (QStringList{"list.txt", "other.txt"}));
+}
+
+// In a shared folder another user may put a file under a copy's name: it is
+// no copy a save made, so it is neither put into the file nor removed.
+TEST(SafeSave, ACopyOfAnotherUserWhoMayNotWriteTheFileIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath("list.txt");
+    writeBytes(path, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    const QString copy = dir.filePath("list.txt.earlier~");
+    const int code = testing_support::exitCodeAsNobody([&] {
+        QFile planted(copy);
+        return planted.open(QIODevice::WriteOnly) && planted.write("planted") == 7 ? 0 : 1;
+    });
+    if (code == -1)
+        GTEST_SKIP() << "no second user";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(statusOf(copy).st_uid, kOtherUser);
+
+    EXPECT_EQ(readFileBytes(path), "earlier");
+    writeFileAtomic(path, "saved");
+    EXPECT_EQ(readFileBytes(path), "saved");
+    EXPECT_EQ(fileBytes(copy), "planted");
+}
+
+// A folder whose default ACL lets another user read what is made in it:
+// a file without an ACL of its own gets none from the save, neither in its
+// replacement nor in the copy a save into it keeps.
+TEST(SafeSave, AFolderDefaultAclGivesNoAccessTheFileDidNotGive)
+{
+    QTemporaryDir dir;
+    const QByteArray acl = aclLettingUserRead(kOtherUser);
+    if (::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default", acl.constData(),
+                   size_t(acl.size()), 0) != 0)
+        GTEST_SKIP() << "no ACLs here";
+    const QString path = dir.filePath("list.txt");
+    const QString single = dir.filePath("single.txt");
+    for (const QString& file : {path, single}) {
+        writeBytes(file, "earlier");
+        ::removexattr(QFile::encodeName(file).constData(), "system.posix_acl_access");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        ASSERT_EQ(attributeOf(file, "system.posix_acl_access"), QByteArray());
+    }
+    writeFileAtomic(single, "saved");
+    EXPECT_EQ(attributeOf(single, "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(permissionsOf(single), mode_t(0640));
+
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("other.txt")).constData()), 0);
+    ASSERT_TRUE(killSaveAt("copy made", path, "new"));
+    EXPECT_EQ(attributeOf(dir.filePath("list.txt.earlier~"), "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(readFileBytes(path), "earlier");
 }
 
 // Two programs saving one file with two names take turns; a third reading

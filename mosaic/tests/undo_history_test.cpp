@@ -9,10 +9,13 @@
 #include "platform/testing/window_helpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,6 +129,28 @@ TEST(UndoHistory, WhereNoFolderTakesThePicturesEveryStepIsKept)
             ASSERT_EQ(box.image(), shots[size_t(n)]) << c << " undo to " << n;
         }
     }
+}
+
+TEST(MemoryBudget, AParentGroupsLimitHoldsForTheProgramsGroup)
+{
+    QTemporaryDir root;
+    const auto put = [&](const QString& file, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(root.filePath(file)).path());
+        QFile f(root.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    // A limit on the slice, none on the program's own scope.
+    put("user.slice/app.slice/memory.max", "2147483648\n");
+    put("user.slice/app.slice/tilvane.scope/memory.max", "max\n");
+    EXPECT_EQ(groupMemoryLimit("0::/user.slice/app.slice/tilvane.scope\n", root.path()), qint64{2} << 30);
+    put("user.slice/app.slice/tilvane.scope/memory.max", "1073741824\n");
+    EXPECT_EQ(groupMemoryLimit("0::/user.slice/app.slice/tilvane.scope\n", root.path()), qint64{1} << 30);
+    // The first version of the tree: the limit on the group above.
+    put("memory/jobs/memory.limit_in_bytes", "536870912\n");
+    put("memory/jobs/42/memory.limit_in_bytes", "9223372036854771712\n");
+    EXPECT_EQ(groupMemoryLimit("5:cpu:/\n4:memory:/jobs/42\n", root.path()), qint64{512} << 20);
+    EXPECT_EQ(groupMemoryLimit("0::/elsewhere\n", root.path()), std::numeric_limits<qint64>::max());
 }
 
 namespace {

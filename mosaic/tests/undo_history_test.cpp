@@ -271,6 +271,48 @@ TEST(UndoHistory, AnUndoWithoutMemoryForTheWrittenPictureChangesNothing)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+TEST(UndoHistory, TightMemoryDropsNoStepWhoseAllPicturesAreWritten)
+{
+    LoadedForm f;
+    Form1& w = f.form;
+    w.Picture1->setImage(testing_support::randomImage(6000, 4000, 7));
+    w.writeBackingCopy();
+    w.saveUndo();
+    w.undoHistory.setMemoryBudget(0);
+    // Every step's picture written out; the last one's buffer kept for the next.
+    for (int n = 0; n < 3; ++n) {
+        w.Command5_Click(n);
+        w.undoHistory.settle();
+    }
+    ASSERT_EQ(w.undoHistory.undoIndex, 4);
+    ASSERT_GT(w.undoHistory.spareBytes(), 0);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Room for the step, not for another picture: the one it replaces is
+        // being written when the step ends, the steps before are on disk.
+        if (!testing_support::limitAddressSpace(rlim_t{64} << 20))
+            _exit(10);
+        testing_support::MessageRecorder boxes;
+        w.Command5_Click(3);
+        w.undoHistory.settle();
+        if (!boxes.texts.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(boxes.texts[0]));
+            _exit(1);
+        }
+        if (w.undoHistory.undoIndex != 5) {
+            std::fprintf(stderr, "%d steps kept\n", int(w.undoHistory.undoIndex));
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_TRUE(testing_support::waitForChild(child, status)) << "the click did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 #endif
 
 // After the tests that fork: painting a large picture starts a pool of

@@ -24,28 +24,49 @@ qint64 limitIn(const QString& path)
     return ok && bytes > 0 ? bytes : std::numeric_limits<qint64>::max();
 }
 
-// The memory limit of the program's control group (version 2, or the memory
-// controller of version 1).
-qint64 groupLimit()
+// The smallest limit in the group folder at path and in each folder above it
+// up to the root: a limit set on a parent group holds for the groups in it.
+qint64 limitUpFrom(const QString& root, QString path, const QString& file)
 {
     qint64 limit = std::numeric_limits<qint64>::max();
-    QFile groups(QStringLiteral("/proc/self/cgroup"));
-    if (groups.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : groups.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split(':');
-            if (parts.size() < 3)
-                continue;
-            const QString path = QString::fromUtf8(parts[2]);
-            if (parts[0] == "0" && parts[1].isEmpty())
-                limit = std::min(limit, limitIn(QStringLiteral("/sys/fs/cgroup") + path + QStringLiteral("/memory.max")));
-            else if (parts[1].split(',').contains("memory"))
-                limit = std::min(limit, limitIn(QStringLiteral("/sys/fs/cgroup/memory") + path +
-                                               QStringLiteral("/memory.limit_in_bytes")));
-        }
+    for (;;) {
+        limit = std::min(limit, limitIn(root + path + QLatin1Char('/') + file));
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return limit;
+        path.truncate(slash);
+    }
+}
+
+}  // namespace
+
+qint64 groupMemoryLimit(const QByteArray& groups, const QString& root)
+{
+    qint64 limit = std::numeric_limits<qint64>::max();
+    for (const QByteArray& line : groups.split('\n')) {
+        const QList<QByteArray> parts = line.split(':');
+        if (parts.size() < 3)
+            continue;
+        const QString path = QString::fromUtf8(parts[2]);
+        if (parts[0] == "0" && parts[1].isEmpty())
+            limit = std::min(limit, limitUpFrom(root, path, QStringLiteral("memory.max")));
+        else if (parts[1].split(',').contains("memory"))
+            limit = std::min(limit, limitUpFrom(root + QStringLiteral("/memory"), path,
+                                                QStringLiteral("memory.limit_in_bytes")));
     }
     // Inside a container the group's own folder is the root of the tree.
-    limit = std::min(limit, limitIn(QStringLiteral("/sys/fs/cgroup/memory.max")));
-    return std::min(limit, limitIn(QStringLiteral("/sys/fs/cgroup/memory/memory.limit_in_bytes")));
+    limit = std::min(limit, limitIn(root + QStringLiteral("/memory.max")));
+    return std::min(limit, limitIn(root + QStringLiteral("/memory/memory.limit_in_bytes")));
+}
+
+namespace {
+
+// The memory limit of the program's control group.
+qint64 groupLimit()
+{
+    QFile groups(QStringLiteral("/proc/self/cgroup"));
+    return groupMemoryLimit(groups.open(QIODevice::ReadOnly) ? groups.readAll() : QByteArray(),
+                            QStringLiteral("/sys/fs/cgroup"));
 }
 
 }  // namespace

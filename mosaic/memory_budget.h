@@ -2,6 +2,8 @@
 // keeps pictures in.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 namespace mosaic {
@@ -9,6 +11,11 @@ namespace mosaic {
 // The smallest of the machine's physical memory, the memory limit of the
 // program's control group and its address-space limit, in bytes.
 qint64 usableMemory();
+
+// The memory limit of a control group, from the lines of /proc/self/cgroup
+// and the folder its tree is mounted at (version 2 there, version 1 under
+// memory/): the smallest of its own and its parent groups' limits.
+qint64 groupMemoryLimit(const QByteArray& groups, const QString& root);
 
 // Bytes of pictures the undo history keeps in memory: a quarter of what the
 // program may use, which leaves the rest to the working picture, its backing

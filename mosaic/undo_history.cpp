@@ -462,7 +462,12 @@ void UndoHistory::keepMemoryFor(qint64 bytes)
 {
     // Room for the effects' threads and scratch and the window's own needs.
     constexpr qint64 kMargin = qint64{256} << 20;
-    while (undoIndex > 0 && snapshotBytes() > budget_ &&
+    // Pictures on their way to a folder leave memory by themselves: dropping
+    // steps for them would free nothing.
+    const auto unwritten = [this] {
+        return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.unwritable; });
+    };
+    while (undoIndex > 0 && snapshotBytes() > budget_ && unwritten() &&
            (snapshotBytes() > limit_ || !memoryAvailable(bytes + bytes / 2 + kMargin)))
         dropOldest();
 }

@@ -9,10 +9,13 @@
 #include "platform/testing/window_helpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,6 +129,28 @@ TEST(UndoHistory, WhereNoFolderTakesThePicturesEveryStepIsKept)
             ASSERT_EQ(box.image(), shots[size_t(n)]) << c << " undo to " << n;
         }
     }
+}
+
+TEST(MemoryBudget, AParentGroupsLimitHoldsForTheProgramsGroup)
+{
+    QTemporaryDir root;
+    const auto put = [&](const QString& file, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(root.filePath(file)).path());
+        QFile f(root.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    // A limit on the slice, none on the program's own scope.
+    put("user.slice/app.slice/memory.max", "2147483648\n");
+    put("user.slice/app.slice/tilvane.scope/memory.max", "max\n");
+    EXPECT_EQ(groupMemoryLimit("0::/user.slice/app.slice/tilvane.scope\n", root.path()), qint64{2} << 30);
+    put("user.slice/app.slice/tilvane.scope/memory.max", "1073741824\n");
+    EXPECT_EQ(groupMemoryLimit("0::/user.slice/app.slice/tilvane.scope\n", root.path()), qint64{1} << 30);
+    // The first version of the tree: the limit on the group above.
+    put("memory/jobs/memory.limit_in_bytes", "536870912\n");
+    put("memory/jobs/42/memory.limit_in_bytes", "9223372036854771712\n");
+    EXPECT_EQ(groupMemoryLimit("5:cpu:/\n4:memory:/jobs/42\n", root.path()), qint64{512} << 20);
+    EXPECT_EQ(groupMemoryLimit("0::/elsewhere\n", root.path()), std::numeric_limits<qint64>::max());
 }
 
 namespace {
@@ -243,6 +268,48 @@ TEST(UndoHistory, AnUndoWithoutMemoryForTheWrittenPictureChangesNothing)
     }
     int status = 0;
     ASSERT_TRUE(testing_support::waitForChild(child, status)) << "the undo did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(UndoHistory, TightMemoryDropsNoStepWhoseAllPicturesAreWritten)
+{
+    LoadedForm f;
+    Form1& w = f.form;
+    w.Picture1->setImage(testing_support::randomImage(6000, 4000, 7));
+    w.writeBackingCopy();
+    w.saveUndo();
+    w.undoHistory.setMemoryBudget(0);
+    // Every step's picture written out; the last one's buffer kept for the next.
+    for (int n = 0; n < 3; ++n) {
+        w.Command5_Click(n);
+        w.undoHistory.settle();
+    }
+    ASSERT_EQ(w.undoHistory.undoIndex, 4);
+    ASSERT_GT(w.undoHistory.spareBytes(), 0);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Room for the step, not for another picture: the one it replaces is
+        // being written when the step ends, the steps before are on disk.
+        if (!testing_support::limitAddressSpace(rlim_t{64} << 20))
+            _exit(10);
+        testing_support::MessageRecorder boxes;
+        w.Command5_Click(3);
+        w.undoHistory.settle();
+        if (!boxes.texts.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(boxes.texts[0]));
+            _exit(1);
+        }
+        if (w.undoHistory.undoIndex != 5) {
+            std::fprintf(stderr, "%d steps kept\n", int(w.undoHistory.undoIndex));
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_TRUE(testing_support::waitForChild(child, status)) << "the click did not end";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -93,10 +93,29 @@ qint64 historyMemoryLimit()
     return usableMemory() / 4 * 3;
 }
 
+qint64 availableMemoryIn(const QByteArray& meminfo)
+{
+    for (const QByteArray& line : meminfo.split('\n')) {
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        bool ok = false;
+        const qint64 kib = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+        if (ok && kib >= 0)
+            return kib * 1024;
+    }
+    return std::numeric_limits<qint64>::max();
+}
+
 bool memoryAvailable(qint64 bytes)
 {
     if (bytes <= 0)
         return true;
+    // Without an address-space limit the mapping below is promised far beyond
+    // what the system holds; using that much would end in the system killing
+    // the program.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly) && availableMemoryIn(meminfo.readAll()) < bytes)
+        return false;
     void* probe = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (probe == MAP_FAILED)
         return false;

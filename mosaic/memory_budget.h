@@ -26,8 +26,13 @@ qint64 historyMemoryBudget();
 // memory beyond its budget: three quarters of what the program may use.
 qint64 historyMemoryLimit();
 
-// Whether that many bytes of memory could be had now (address space and the
-// system's commit), found without touching them.
+// The memory the system has at hand (MemAvailable) in the text of
+// /proc/meminfo, in bytes; the largest number where the text does not say.
+qint64 availableMemoryIn(const QByteArray& meminfo);
+
+// Whether that many bytes of memory could be had now (address space, the
+// system's commit and the memory it has at hand), found without touching
+// them.
 bool memoryAvailable(qint64 bytes);
 
 }  // namespace mosaic

@@ -153,6 +153,20 @@ TEST(MemoryBudget, AParentGroupsLimitHoldsForTheProgramsGroup)
     EXPECT_EQ(groupMemoryLimit("0::/elsewhere\n", root.path()), std::numeric_limits<qint64>::max());
 }
 
+TEST(MemoryBudget, MemoryTheSystemHasNotAtHandIsNotAvailable)
+{
+    EXPECT_EQ(availableMemoryIn("MemTotal:  4000 kB\nMemFree:  10 kB\nMemAvailable:    2048 kB\n"), 2048 * 1024);
+    EXPECT_EQ(availableMemoryIn("MemTotal:  4000 kB\n"), std::numeric_limits<qint64>::max());
+    // Without an address-space limit the system promises far more than it
+    // holds: what it has at hand decides.
+    QFile meminfo("/proc/meminfo");
+    ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
+    const qint64 available = availableMemoryIn(meminfo.readAll());
+    ASSERT_LT(available, std::numeric_limits<qint64>::max());
+    EXPECT_FALSE(memoryAvailable(available + (qint64{1} << 30)));
+    EXPECT_TRUE(memoryAvailable(qint64{16} << 20));
+}
+
 namespace {
 
 size_t pixelHash(const QImage& image)

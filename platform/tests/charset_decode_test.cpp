@@ -120,6 +120,15 @@ TEST(CharsetDecode, MultiByteEncodingsByTheWebsIndexes)
         {"big5-hkscs", "\x87\x45\x9F\xCB\xA1\xC3\xA2\xCC\xA3\xE1\xA4\x40",
          codePoints({0x27267, 0x50ED, 0xFFE3, 0x5341, 0x20AC, 0x4E00})},
         {"big5", "\x81" "A\x80\x87\x80x\xA4", codePoints({0xFFFD, 'A', 0xFFFD, 0xFFFD, 'x', 0xFFFD})},
+        // Big5: Hong Kong duplicates in rows 96, 9B, A0, C6 and FA to FE,
+        // the symbols of rows A1 and A2 the Hong Kong converter reads
+        // otherwise, the control pictures at A3 C0, and codes no table holds.
+        {"big5", "\x96\xED\x9B\x76\xA0\xD5\xC6\xCF\xFA\x5F\xFE\xDD",
+         codePoints({0x701E, 0x7201, 0x7468, 0x5EF4, 0x5029, 0x7809})},
+        {"big5", "\xA1\x45\xA1\x5A\xA1\xF2\xA1\xFE\xA2\x40\xA2\x41\xA2\x44",
+         codePoints({0x2027, 0x2574, 0x2295, 0xFF0F, 0xFF3C, 0x2215, 0xFFE5})},
+        {"big5", "\xA3\xC0\xA3\xE0\xA3\xE1\xA3\xE2\xC8\xA5\xA0\xD3",
+         codePoints({0x2400, 0x2421, 0x20AC, 0xFFFD, 0xFFFD, 0xFFFD})},
         // EUC-JP: the desktop's wave dash, the NEC row 13 and the IBM rows,
         // half-width katakana, JIS X 0212 behind 8F.
         {"euc-jp", "\xA1\xC1\xAD\xA1\xF9\xA1\x8E\xB1\x8F\xA2\xB7\x8F\xB0\xA1",

@@ -98,14 +98,38 @@ Reading readingOf(const QString& text, const CjkSet& common)
     return r;
 }
 
-// Whether a text holds an ASCII character that can be a GBK trail byte (40
-// to 7E) right behind a character beyond ASCII.
+// Whether the UTF-8 reading of a page shows a GBK trail byte left alone: an
+// ASCII sign that can be one (40 to 7E, no letter) right behind an
+// ideograph, as 鐘瑋 gives "犬|". A letter there is as likely a Latin name
+// behind a Chinese one (许泽Rui).
 bool holdsLoneTrailByte(const QString& text)
 {
-    for (qsizetype i = 1; i < text.size(); ++i)
-        if (text[i].unicode() >= 0x40 && text[i].unicode() <= 0x7E && text[i - 1].unicode() >= 0x80)
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x40 && u <= 0x7E && !QChar::isLetter(u) && isIdeograph(text[i - 1].unicode()))
             return true;
+    }
     return false;
+}
+
+// Whether the UTF-8 reading of a page shows what GBK bytes give read as
+// UTF-8: a lone trail byte, or a character of the two-byte range that is no
+// Latin letter within a Latin word (施强 gives "ʩǿ", 肖英 "ФӢ", 女 alone in
+// a cell "Ů"). Latin names with marks (Sébastien) show neither.
+bool looksLikeMisreadGbk(const QString& text)
+{
+    const auto isAsciiLetter = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && text[i].unicode() < 0x80 && text[i].isLetter();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || u > 0x7FF)
+            continue;
+        const bool latinLetter = u >= 0xC0 && u <= 0x17F && text[i].isLetter();
+        if (!latinLetter || (!isAsciiLetter(i - 1) && !isAsciiLetter(i + 1)))
+            return true;
+    }
+    return holdsLoneTrailByte(text);
 }
 
 // The label of the first charset a <meta> tag declares that names an
@@ -153,7 +177,9 @@ QString decodePage(const QByteArray& bytes)
         // A page read as bytes cannot be UTF-16: browsers take such a
         // declaration as UTF-8. A page saved anew in the code page keeps the
         // line of the page it came from, so a UTF-8 declaration holds only
-        // for bytes that are UTF-8 and do not read clearly better as GBK.
+        // for bytes that are UTF-8 and do not read clearly better as GBK,
+        // that is, where the UTF-8 reading looks like GBK bytes and scores
+        // lower.
         const platform::CharsetKind kind = declared->kind;
         utf8Declared = kind == platform::CharsetKind::Utf8 || kind == platform::CharsetKind::Utf16LE ||
                        kind == platform::CharsetKind::Utf16BE;
@@ -169,8 +195,7 @@ QString decodePage(const QByteArray& bytes)
     //
     // The UTF-8 reading counts common traditional characters too. The GBK
     // reading counts them where the UTF-8 reading shows a GBK trail byte
-    // left alone (an ASCII letter or sign right behind a character beyond
-    // ASCII, as 鐘瑋 gives "犬|"); elsewhere only the simplified ones, as
+    // left alone (as 鐘瑋 gives "犬|"); elsewhere only the simplified ones, as
     // UTF-8 bytes of simplified names read as GBK give runs of common
     // traditional characters (赵静 gives 璧甸潤).
     const QString gbk = platform::decodeAnsi(bytes);
@@ -180,7 +205,7 @@ QString decodePage(const QByteArray& bytes)
     if (asGbk.replaced > asUtf8.replaced)
         return asUtf8.ideographs > 0 || utf8Declared ? *utf8 : gbk;
     if (utf8Declared)
-        return asGbk.score > asUtf8.score ? gbk : *utf8;
+        return asGbk.score > asUtf8.score && looksLikeMisreadGbk(*utf8) ? gbk : *utf8;
     return asUtf8.score > asGbk.score ? *utf8 : gbk;
 }
 

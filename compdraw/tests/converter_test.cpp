@@ -192,6 +192,23 @@ TEST(Converter, GbkTablesUnderAUtf8LineOrOfTraditionalNamesReadAsGbk)
     }
 }
 
+TEST(Converter, Utf8PagesOfLatinOrRareNamesStayUtf8)
+{
+    // UTF-8 pages with no GBK trail byte left alone and no character GBK
+    // bytes give: Latin names with marks (é reads 茅 as GBK), an ASCII
+    // letter behind a name, two rare characters, with the line or without.
+    const QString meta = u8("<html><head><meta charset=\"utf-8\"></head><body><table>");
+    const QStringList pages = {
+        meta + u8("<tr class=\"r\"><td>1<td>Sébastien Auroux<td>Female</table>"),
+        meta + u8("<tr class=\"r\"><td>1<td>淼晗<td>F"),
+        meta + u8("<tr class=\"r\"><td>1</td><td>许泽Rui</td><td>M<tr class=\"r\"><td>2</td><td>Bence Barát</td><td>F"),
+        u8("<table><tr class=\"r\"><td>1</td><td>Sébastien Auroux</td><td>M<tr class=\"r\"><td>2</td><td>姜辰</td><td>Male"),
+        u8("<table><tr class=\"r\"><td>1<td>谢红Séb<td>Female<tr class=\"r\"><td>2<td>Max Park<td>Female</table>"),
+    };
+    for (const QString& page : pages)
+        EXPECT_EQ(decodePage(page.toUtf8()), page);
+}
+
 TEST(AvatarCache, IdsAddressesAndProgress)
 {
     EXPECT_TRUE(isWcaId(QStringLiteral("2009ABCD01")));

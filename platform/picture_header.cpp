@@ -109,7 +109,16 @@ bool walkJpeg(BlockReader& file, qint64 limit, Visit visit)
     qint64 at = 2;
     while (at < limit) {
         uchar head[4];
-        if (!file.bytesAt(at, head, 2) || head[0] != 0xFF)
+        if (!file.bytesAt(at, head, 1))
+            return false;
+        if (head[0] != 0xFF) {
+            // Stray bytes before a marker: the decoder skips them to the next
+            // marker, and so does the walk.
+            if ((at = file.find(at, 0xFF)) < 0)
+                return false;
+            continue;
+        }
+        if (!file.bytesAt(at, head, 2))
             return false;
         const uchar marker = head[1];
         if (marker == 0xFF) {  // fill byte

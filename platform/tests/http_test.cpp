@@ -186,6 +186,11 @@ TEST(PictureLoader, PicturesCutOffPartWayGiveNoPicture)
     const QByteArray thumbnail = "Exif\0\0" + testing_support::encodedImage(testing_support::patternImage(8, 8), "JPG");
     const int length = int(thumbnail.size()) + 2;
     withThumbnail.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + thumbnail);
+    // Stray bytes between two segments, as some editors of camera data leave
+    // them: the decoder skips them to the next marker.
+    QByteArray strayBytes = testing_support::encodedImage(image, "JPG");
+    ASSERT_EQ(strayBytes.mid(2, 2), QByteArray("\xFF\xE0", 2));
+    strayBytes.insert(4 + (uchar(strayBytes[4]) << 8 | uchar(strayBytes[5])), QByteArray(4, '\0'));
     QTemporaryDir dir;
     LoopbackServer server;
     struct Case {
@@ -195,6 +200,7 @@ TEST(PictureLoader, PicturesCutOffPartWayGiveNoPicture)
     const QList<Case> cases = {{"jpeg", testing_support::encodedImage(image, "JPG")},
                                {"progressive", progressive},
                                {"thumbnail", withThumbnail},
+                               {"stray bytes", strayBytes},
                                {"bmp", testing_support::encodedImage(image, "BMP")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,6 +123,8 @@ QString oneLineText(const QString& text)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     shown.replace(u'\r', u' ');
     shown.replace(u'\n', u' ');
+    shown.replace(QChar::LineSeparator, u' ');
+    shown.replace(QChar::ParagraphSeparator, u' ');
     return shown;
 }
 

@@ -44,8 +44,9 @@ int shiftStateOf(Qt::KeyboardModifiers modifiers);
 
 class SingleLineValidator;
 
-// An item's text as a list shows it: each line break (CR LF, CR or LF) a
-// blank, so that the whole item stands on one line.
+// An item's text as a list shows it: each line break (CR LF, CR, LF, or a
+// line or paragraph separator) a blank, so that the whole item stands on one
+// line.
 QString oneLineText(const QString& text);
 
 // Single-line text box; change() runs on typing and on text set from code.

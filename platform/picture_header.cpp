@@ -109,7 +109,16 @@ bool walkJpeg(BlockReader& file, qint64 limit, Visit visit)
     qint64 at = 2;
     while (at < limit) {
         uchar head[4];
-        if (!file.bytesAt(at, head, 2) || head[0] != 0xFF)
+        if (!file.bytesAt(at, head, 1))
+            return false;
+        if (head[0] != 0xFF) {
+            // Stray bytes before a marker: the decoder skips them to the next
+            // marker, and so does the walk.
+            if ((at = file.find(at, 0xFF)) < 0)
+                return false;
+            continue;
+        }
+        if (!file.bytesAt(at, head, 2))
             return false;
         const uchar marker = head[1];
         if (marker == 0xFF) {  // fill byte
@@ -230,6 +239,48 @@ bool bmpWhole(QIODevice& device, qint64 start)
     return device.size() - start >= offset + needed;
 }
 
+// A GIF file is whole when the coded data of its first picture, the one
+// shown, ends: what follows it (more frames, the trailer) is not needed.
+bool gifWhole(QIODevice& device, qint64 start)
+{
+    BlockReader file(device, start);
+    const qint64 total = device.size() - start;
+    // Past a colour table flagged in `flags`; -1 when the file ends first.
+    auto pastTable = [&](qint64 at, int flags) -> qint64 {
+        const qint64 end = at + ((flags & 0x80) ? 3 * (qint64(2) << (flags & 7)) : 0);
+        return end > total ? -1 : end;
+    };
+    // Past a chain of sub-blocks ended by an empty one; -1 when the file ends first.
+    auto pastBlocks = [&](qint64 at) -> qint64 {
+        for (;;) {
+            const int size = at < total ? file.byteAt(at) : -1;
+            if (size < 0)
+                return -1;
+            at += 1 + size;
+            if (size == 0)
+                return at;
+        }
+    };
+    const int screenFlags = file.byteAt(10);
+    if (screenFlags < 0)
+        return false;
+    qint64 at = pastTable(13, screenFlags);
+    while (at >= 0) {
+        const int kind = at < total ? file.byteAt(at) : -1;
+        if (kind == 0x21) {  // an extension: its label, then its blocks
+            at = pastBlocks(at + 2);
+        } else if (kind == 0x2C) {  // a picture: its place, its table, its code size, its data
+            const int flags = file.byteAt(at + 9);
+            if (flags < 0 || (at = pastTable(at + 10, flags)) < 0)
+                return false;
+            return pastBlocks(at + 1) >= 0;
+        } else {
+            return kind >= 0;  // the trailer or a broken file: the reader judges it
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool pictureIsWhole(QIODevice& device)
@@ -243,6 +294,8 @@ bool pictureIsWhole(QIODevice& device)
         whole = jpegWhole(device, start);
     else if (magic == "BM")
         whole = bmpWhole(device, start);
+    else if (magic == "GI")
+        whole = gifWhole(device, start);
     device.seek(start);
     return whole;
 }

@@ -17,8 +17,9 @@ QSize declaredPictureSize(QIODevice& device);
 
 // Whether a picture file read from the device's current position holds all
 // of its picture: a JPEG that reaches its end-of-image marker, a BMP that
-// holds every row its header declares. Any other format counts as whole (its
-// reader refuses a cut-off file). The position is restored.
+// holds every row its header declares, a GIF whose first picture's data ends.
+// Any other format counts as whole (its reader refuses a cut-off file). The
+// position is restored.
 bool pictureIsWhole(QIODevice& device);
 
 }  // namespace platform

@@ -134,6 +134,21 @@ TEST(Controls, LabelKeepsItsCaptionAndTwipsPlaceInPixels)
 TEST(Controls, ListRowsAreOneLineHighAndShowTheirItemWhole)
 {
     EXPECT_EQ(oneLineText(QString::fromUtf8("a\r\nb\rc\nd\r\n\r\ne")), QString::fromUtf8("a b c d  e"));
+    // The line and paragraph separators of pasted or page text break lines
+    // too; a tab stays.
+    EXPECT_EQ(oneLineText(QString::fromUtf8("a\u2028b\u2029c\td")), QString::fromUtf8("a b c\td"));
+    {
+        ListBox separated;
+        separated.addListItem(QString::fromUtf8("上行\u2028下行\u2029末行"));
+        ListBox blanks;
+        blanks.addListItem(QString::fromUtf8("上行 下行 末行"));
+        for (ListBox* list : {&separated, &blanks}) {
+            list->resize(300, 120);
+            list->show();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(separated.viewport()->grab().toImage(), blanks.viewport()->grab().toImage());
+    }
     ListBox broken;
     broken.addListItem(QString::fromUtf8("两\r\n行"));
     broken.addListItem("x");

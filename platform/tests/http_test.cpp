@@ -33,6 +33,46 @@ QString fetch(const QString& url, bool* failed, int timeoutMs = 2000)
     return r.responseText();
 }
 
+// A GIF of grey stripes: 8-bit codes, the table cleared before it grows
+// past them, so that no dictionary is needed to write it.
+QByteArray gifBytes(int width, int height)
+{
+    QByteArray gif("GIF89a");
+    auto word = [&](int value) { gif += char(value & 0xFF); gif += char(value >> 8); };
+    word(width);
+    word(height);
+    gif += QByteArray("\xF7\0\0", 3);  // a global table of 256 colours
+    for (int i = 0; i < 256; ++i)
+        gif += QByteArray(3, char(i));
+    gif += ',';
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif += QByteArray("\0\x08", 2);  // no local table; 8-bit codes
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            codes += char(bits & 0xFF);
+    };
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 200 == 0)
+            put(256);
+        put((i / width * 16 + i % width) & 0xFF);
+    }
+    put(257);
+    if (count > 0)
+        codes += char(bits & 0xFF);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + QByteArray("\0;", 2);
+}
+
 QByteArray jpegBytes()
 {
     return testing_support::encodedImage(testing_support::patternImage(16, 12), "JPG");
@@ -186,6 +226,11 @@ TEST(PictureLoader, PicturesCutOffPartWayGiveNoPicture)
     const QByteArray thumbnail = "Exif\0\0" + testing_support::encodedImage(testing_support::patternImage(8, 8), "JPG");
     const int length = int(thumbnail.size()) + 2;
     withThumbnail.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + thumbnail);
+    // Stray bytes between two segments, as some editors of camera data leave
+    // them: the decoder skips them to the next marker.
+    QByteArray strayBytes = testing_support::encodedImage(image, "JPG");
+    ASSERT_EQ(strayBytes.mid(2, 2), QByteArray("\xFF\xE0", 2));
+    strayBytes.insert(4 + (uchar(strayBytes[4]) << 8 | uchar(strayBytes[5])), QByteArray(4, '\0'));
     QTemporaryDir dir;
     LoopbackServer server;
     struct Case {
@@ -195,7 +240,10 @@ TEST(PictureLoader, PicturesCutOffPartWayGiveNoPicture)
     const QList<Case> cases = {{"jpeg", testing_support::encodedImage(image, "JPG")},
                                {"progressive", progressive},
                                {"thumbnail", withThumbnail},
-                               {"bmp", testing_support::encodedImage(image, "BMP")}};
+                               {"stray bytes", strayBytes},
+                               {"bmp", testing_support::encodedImage(image, "BMP")},
+                               // Its first picture whole: the trailer is not needed.
+                               {"gif", gifBytes(300, 70).chopped(1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));

@@ -334,27 +334,17 @@ void PictureBox::dragMoveEvent(QDragMoveEvent* event)
 namespace {
 
 // The path of the first local file of a URI list, as the bytes its
-// percent-encoding gives, whatever they are; empty when there is none.
+// percent-encoding gives, whatever they are (QUrl leaves a sequence that is
+// no UTF-8 encoded); empty when there is none.
 QByteArray firstLocalFile(const QByteArray& uriList)
 {
-    for (QByteArray line : uriList.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith('#') || !line.toLower().startsWith("file:"))
+    for (const QByteArray& line : uriList.split('\n')) {
+        if (line.trimmed().startsWith('#'))
             continue;
-        QByteArray rest = line.mid(5);
-        // A query or fragment is no part of the file's name.
-        const qsizetype end = rest.indexOf('?') >= 0 ? rest.indexOf('?') : rest.indexOf('#');
-        if (end >= 0)
-            rest.truncate(end);
-        if (rest.startsWith("//")) {
-            const qsizetype slash = rest.indexOf('/', 2);
-            const QByteArray host = rest.mid(2, slash < 0 ? -1 : slash - 2).toLower();
-            if (slash < 0 || (!host.isEmpty() && host != "localhost"))
-                continue;  // a file of another machine
-            rest = rest.mid(slash);
-        }
-        if (rest.startsWith('/'))
-            return QByteArray::fromPercentEncoding(rest);
+        const QUrl url = QUrl::fromEncoded(line.trimmed());
+        const QString host = url.host();
+        if (url.isLocalFile() && (host.isEmpty() || host == QLatin1String("localhost")))
+            return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     }
     return {};
 }

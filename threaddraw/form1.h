@@ -99,8 +99,11 @@ private:
     // profile text and the forum columns.
     static void fitHeight(platform::Label* label);
     void fitLabel2();
-    // A page as one cleaned line. A fetch that fails gives no page: the line
-    // "！读取" + what + "失败：" + the reason goes into Label2 instead.
+    // The profile text's line for a page (`what`) that could not be read:
+    // the time, "！读取" + what + "失败：" and the reason.
+    void profileFailure(const QString& what, const QString& reason);
+    // A page as one cleaned line. A fetch that fails gives no page, and its
+    // failure line goes into Label2 instead.
     std::optional<QString> cleanedPage(const QString& url, const QString& what);
 
     std::mt19937 rng_;

@@ -28,12 +28,17 @@ void Form1::fitLabel2()
     fitHeight(Label2);
 }
 
+void Form1::profileFailure(const QString& what, const QString& reason)
+{
+    appendLine(Label2, platform::timeText() + QStringLiteral(" ！读取") + what + QStringLiteral("失败：") + reason);
+}
+
 std::optional<QString> Form1::cleanedPage(const QString& url, const QString& what)
 {
     const Page page = GetPage(url, pageRule());
     if (!page.failed)
         return cleanPage(page.text);
-    appendLine(Label2, platform::timeText() + QStringLiteral(" ！读取") + what + QStringLiteral("失败：") + page.error);
+    profileFailure(what, page.error);
     return std::nullopt;
 }
 
@@ -58,7 +63,7 @@ void Form1::fetchProfile()
     panel.waitUntilDone();
 
     if (panel.failed()) {
-        appendLine(Label2, platform::timeText() + QStringLiteral(" ！读取面板资料失败：") + panel.errorText());
+        profileFailure(QStringLiteral("面板资料"), panel.errorText());
         fitLabel2();
     } else {
         const QString page = cleanPage(panel.responseText());

@@ -250,7 +250,9 @@ TEST(ConverterWindow, CloseDuringTheAvatarRunEndsTheProgram)
                 QTest::mouseClick(w->Check5, Qt::LeftButton);
                 QTest::mouseClick(w->Command1, Qt::LeftButton);
             },
-            500);
+            // Late enough that list.txt is written and flushed, which on a
+            // busy disk may take a while, and the avatar is being waited for.
+            2000);
         EXPECT_GE(ms, 0);
         EXPECT_LT(ms, 1000);
         EXPECT_EQ(server.requests, QStringList{"/results/upload/a2009AAAA01.jpg"});
